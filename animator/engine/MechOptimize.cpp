@@ -1,11 +1,12 @@
-// The curve-fitting optimiser: variables, objective and the pattern-search pass.
+// The curve-fitting optimiser: variables, objective, the pattern-search pass and the judgement of
+// its result against the start.
 #include "animator/engine/MechOptimize.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "animator/engine/AniMechanism.h"
-#include "animator/engine/CurveDeviation.h"
 #include "animator/engine/JointSteps.h"
 #include "animator/engine/StdOut.h"
 
@@ -33,37 +34,92 @@ bool Before(double a, bool aFeasible, double b, bool bFeasible) {
 
 }  // namespace
 
+std::string FitRefusal(const TAniMechanism& m) {
+  const TSpline& curve = m.Curve;
+  if (curve.PointCount() == 0) return "the mechanism has no target curve";
+  if (curve.PointCount() < 2) return "the target curve has a single point";
+  // Its length sums squares: a point beyond about 1e154 m makes it infinite.
+  if (!std::isfinite(curve.Length)) return "the target curve is too large to measure";
+  if (!(curve.Length > 0)) return "the target curve has no length";
+  if (!m.Tracer) return "the mechanism has no output joint";
+  if (!(m.Tracer->TotalPathLength() > 0))
+    return std::string("the output joint ") + char(m.Tracer->Letter) + " does not move";
+  return "";
+}
+
 void TMechOptimize::Start(TAniMechanism& mechanism) {
   Mechanism = &mechanism;
   Capacity = 2 * mechanism.JointCount();
   Variables.clear();
   Variables.reserve(static_cast<size_t>(Capacity));
   StepSize = mechanism.Curve.Length / 5;
-  MinStep = StepSize / 100;
+  // Steps far below what a drawing shows still help a linkage that follows the curve closely.
+  MinStep = mechanism.Curve.Length * 1e-6;
   Done = 0;
+  Refused = false;
   Iterations = 0;
   BestVariable = -1;
   Solves = 0;
+  PassesSinceCheck = 0;
+  CandidatePending = false;
+  Confined = false;
+  // The same document fits the same way every time.
+  Random.seed(std::mt19937::default_seed);
   for (int32_t j = 0; j < mechanism.JointCount(); ++j) {
     if (mechanism.Joint(j).Locked) continue;
     Variables.push_back({j, 0, StepSize});
     Variables.push_back({j, 0, StepSize});
   }
-  // The start design sets the range and the distance from the curve that every trial must keep.
   MinLen = 0;
-  MaxCurveDistance = HUGE_VAL;
+  RegionMin = {-HUGE_VAL, -HUGE_VAL};
+  RegionMax = {HUGE_VAL, HUGE_VAL};
   CurvePoints = DistancePoints(mechanism.Curve);
-  Best = Objective();
-  BestFeasible = LastFeasible;
-  MinLen = mechanism.Len;
-  if (BestFeasible)
-    MaxCurveDistance = CurveToPathDistance(CurvePoints, mechanism.Tracer->Positions.data(), mechanism.Len);
-  // A zero step would never shrink below its hundredth: the run would spin to the pass limit.
-  if (!mechanism.CanFitCurve() || !(StepSize > 0) || !std::isfinite(StepSize)) {
+  ControlPoints.clear();
+  for (int32_t i = 0; i < mechanism.Curve.PointCount(); ++i)
+    ControlPoints.emplace_back(mechanism.Curve.Point(i).X, mechanism.Curve.Point(i).Y);
+  mechanism.Calculate();
+  std::string refusal = FitRefusal(mechanism);
+  if (refusal.empty()) {
+    Best = Objective();
+    BestFeasible = LastFeasible;
+    if (!std::isfinite(Best)) refusal = "the distance of the path from the target curve is too large to measure";
+  } else {
+    Best = kInfeasible;
+    BestFeasible = false;
+  }
+  if (!refusal.empty()) {
     Done = 1;
-  } else if (!BestFeasible) {
+    Refused = true;
+    StdOut().Warning("Optimize cannot fit the linkage: " + refusal + ".");
+    return;
+  }
+  MinLen = mechanism.Len;
+
+  // The region: the design and the curve with room around them of half their larger side.
+  RegionMin = RegionMax = DesignOf(mechanism.Joint(0));
+  const auto widen = [&](double x, double y) {
+    RegionMin.X = std::min(RegionMin.X, x);
+    RegionMin.Y = std::min(RegionMin.Y, y);
+    RegionMax.X = std::max(RegionMax.X, x);
+    RegionMax.Y = std::max(RegionMax.Y, y);
+  };
+  for (const auto& joint : mechanism.Joints) widen(joint->Positions[0].X, joint->Positions[0].Y);
+  for (const shared::TComplex& p : CurvePoints) widen(p.X, p.Y);
+  const double room = std::max(RegionMax.X - RegionMin.X, RegionMax.Y - RegionMin.Y) / 2;
+  RegionMin = {RegionMin.X - room, RegionMin.Y - room};
+  RegionMax = {RegionMax.X + room, RegionMax.Y + room};
+
+  // A start that cannot be scored sets no bound: any feasible design is better.
+  Guarded = BestFeasible;
+  Design(Result);
+  if (Guarded) {
+    StartCoarse = JudgeSolved();
+    StartFine = JudgeFine();
+    mechanism.Calculate();
+  } else {
     StdOut().Warning("Optimize cannot score the start design: " + InfeasibleReason(mechanism) + ".");
   }
+  if (Variables.empty()) Done = 1;
 }
 
 bool TMechOptimize::Movable(int32_t variable) const {
@@ -78,9 +134,43 @@ double& TMechOptimize::Coordinate(int32_t variable) {
   return variable % 2 == 0 ? design.Y : design.X;
 }
 
+void TMechOptimize::Design(std::vector<double>& design) {
+  design.resize(Variables.size());
+  for (int32_t i = 0; i < VariableCount(); ++i) design[static_cast<size_t>(i)] = Movable(i) ? Coordinate(i) : 0;
+}
+
+void TMechOptimize::SetDesign(const std::vector<double>& design) {
+  for (int32_t i = 0; i < VariableCount() && i < static_cast<int32_t>(design.size()); ++i) {
+    if (Movable(i)) Coordinate(i) = design[static_cast<size_t>(i)];
+  }
+}
+
+bool TMechOptimize::Improves() {
+  const double value = Objective();
+  const bool feasible = LastFeasible;
+  if (!Before(value, feasible, Best, BestFeasible)) return false;
+  Best = value;
+  BestFeasible = feasible;
+  NoteCandidate();
+  return true;
+}
+
+bool TMechOptimize::TryMove(int32_t i, double start, double step) {
+  TVariable& v = Variables[static_cast<size_t>(i)];
+  Coordinate(i) = start + step;
+  const bool better = Improves();
+  v.Value = LastValue;
+  v.Feasible = LastFeasible;
+  if (!better) return false;
+  BestVariable = i;
+  v.Step = std::copysign(std::min(kGrowth * std::fabs(step), StepSize), step);
+  return true;
+}
+
 bool TMechOptimize::Iterate() {
   if (!Mechanism || Done) return true;
   BestVariable = -1;
+  Design(PassStart);
   for (int32_t i = 0; i < VariableCount(); ++i) {
     TVariable& v = Variables[static_cast<size_t>(i)];
     if (!Movable(i)) {
@@ -90,36 +180,157 @@ bool TMechOptimize::Iterate() {
     }
     // Taken back to the value it had, not by subtracting the step, so no rounding drift.
     const double start = Coordinate(i);
-    Coordinate(i) = start + v.Step;
-    v.Value = Objective();
-    v.Feasible = LastFeasible;
-    if (Before(Best, BestFeasible, v.Value, v.Feasible)) {
-      v.Step = -v.Step;
-      Coordinate(i) = start + v.Step;
-      v.Value = Objective();
-      v.Feasible = LastFeasible;
+    if (!TryMove(i, start, v.Step) && !TryMove(i, start, -v.Step)) {
+      Coordinate(i) = start;
+      v.Step *= kShrink;
     }
-    Coordinate(i) = start;
-    if (Before(v.Value, v.Feasible, Best, BestFeasible)) BestVariable = i;
   }
-  if (BestVariable < 0) {
-    StepSize /= 2;
-    for (TVariable& v : Variables) v.Step = StepSize;
-    Done = StepSize < MinStep;
+  if (BestVariable >= 0) {
+    PatternMove();
   } else {
-    const TVariable& kept = Variables[static_cast<size_t>(BestVariable)];
-    Best = kept.Value;
-    BestFeasible = kept.Feasible;
-    Coordinate(BestVariable) += kept.Step;
-    Done = 0;
+    PollAround();
   }
+  bool settled = true;
+  for (const TVariable& v : Variables) settled = settled && std::fabs(v.Step) < MinStep;
   ++Iterations;
-  Done = Done || Iterations > MaxIterations;
+  ++PassesSinceCheck;
+  Done = settled || Iterations > MaxIterations;
+  // The fine judgement costs about half a pass; now and then is enough, since a candidate that
+  // fails it leaves the result only a few passes behind.
+  if (CandidatePending && (Done || PassesSinceCheck >= kCheckPasses)) CheckCandidate();
+  if (settled && Guarded && !Confined && Iterations <= MaxIterations) {
+    Design(Base);
+    if (Base != Result) Confine();
+  }
   return Done;
 }
 
+void TMechOptimize::Confine() {
+  // The search settled farther from the curve than it started. From the best design that is no
+  // farther it goes on with every trial held to that, so the run still hands back the best it
+  // can find near the curve.
+  SetDesign(Result);
+  Best = Objective();
+  BestFeasible = LastFeasible;
+  // Judged as the search judged it: the coarse path may miss the bound that the fine one holds.
+  Confined = true;
+  for (TVariable& v : Variables) v.Step = StepSize;
+  Done = 0;
+}
+
+void TMechOptimize::PatternMove() {
+  // The pass's moves together point along the valley the design lies in: go on that way, twice
+  // as far each time, while that helps.
+  Design(Base);
+  Kept = Base;
+  Trial.resize(Base.size());
+  for (double factor = 1;; factor *= 2) {
+    for (size_t i = 0; i < Base.size(); ++i) Trial[i] = Base[i] + factor * (Base[i] - PassStart[i]);
+    SetDesign(Trial);
+    if (!Improves()) break;
+    Kept = Trial;
+  }
+  SetDesign(Kept);
+}
+
+void TMechOptimize::PollAround() {
+  // Where the largest deviation is reached at several steps at once, every single coordinate
+  // makes one of them worse while some oblique move still helps: directions drawn at random
+  // find it in time, however narrow its cone. Each variable moves by up to twice its own step.
+  Design(Base);
+  Trial.resize(Base.size());
+  Kept.resize(Base.size());
+  for (int32_t k = 0; k < kPolls; ++k) {
+    for (size_t i = 0; i < Base.size(); ++i) {
+      const double u = static_cast<double>(Random()) / 4294967296.0;
+      Trial[i] = (4 * u - 2) * std::fabs(Variables[i].Step);
+    }
+    for (const double sign : {1.0, -1.0}) {
+      for (size_t i = 0; i < Base.size(); ++i) Kept[i] = Base[i] + sign * Trial[i];
+      SetDesign(Kept);
+      if (Improves()) {
+        // Progress again: the steps the failed pass shrank are given back.
+        for (TVariable& v : Variables) v.Step = std::copysign(std::min(kGrowth * std::fabs(v.Step), StepSize), v.Step);
+        return;
+      }
+    }
+  }
+  SetDesign(Base);
+}
+
+bool TMechOptimize::InRegion() const {
+  for (const auto& joint : Mechanism->Joints) {
+    const TPositionRecord& p = joint->Positions[0];
+    if (!(p.X >= RegionMin.X && p.X <= RegionMax.X && p.Y >= RegionMin.Y && p.Y <= RegionMax.Y)) return false;
+  }
+  return true;
+}
+
+TMechOptimize::TJudgement TMechOptimize::JudgeSolved() const {
+  const TAniMechanism& m = *Mechanism;
+  TJudgement judged;
+  if (!m.Tracer) {
+    judged.Distances = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    return judged;
+  }
+  judged.Distances = MeasureCurve(CurvePoints, ControlPoints, m.Tracer->Positions.data(), m.Len);
+  judged.Share = static_cast<double>(m.Len) / m.N;
+  return judged;
+}
+
+TMechOptimize::TJudgement TMechOptimize::JudgeFine() {
+  TAniMechanism& m = *Mechanism;
+  const int32_t n = m.N;
+  if (n >= kJudgeSteps) {
+    m.Calculate();
+    return JudgeSolved();
+  }
+  m.SetPositionCount(kJudgeSteps);
+  m.Calculate();
+  const TJudgement judged = JudgeSolved();
+  m.SetPositionCount(n);
+  return judged;
+}
+
+bool TMechOptimize::NoFarther(const TJudgement& judged, const TJudgement& start) {
+  const TCurveDistances& a = judged.Distances;
+  const TCurveDistances& b = start.Distances;
+  return judged.Share >= start.Share && a.Farthest <= b.Farthest && a.PointLargest <= b.PointLargest &&
+         a.PointMean <= b.PointMean;
+}
+
+void TMechOptimize::NoteCandidate() {
+  if (!Guarded) {
+    // Nothing to judge against: every kept move is the result.
+    Design(Result);
+    return;
+  }
+  if (!BestFeasible || !SolvedNoFarther()) return;
+  Design(Candidate);
+  CandidatePending = true;
+}
+
+bool TMechOptimize::SolvedNoFarther() const {
+  const TAniMechanism& m = *Mechanism;
+  if (!m.Tracer || static_cast<double>(m.Len) / m.N < StartCoarse.Share) return false;
+  return CurveNoFarther(CurvePoints, ControlPoints, m.Tracer->Positions.data(), m.Len, StartCoarse.Distances);
+}
+
+void TMechOptimize::CheckCandidate() {
+  CandidatePending = false;
+  PassesSinceCheck = 0;
+  Design(Base);
+  SetDesign(Candidate);
+  if (NoFarther(JudgeFine(), StartFine)) Result = Candidate;
+  SetDesign(Base);
+  // The mechanism shows the current design again.
+  Mechanism->Calculate();
+}
+
 void TMechOptimize::Accept() {
-  if (!Mechanism) return;
+  if (!Mechanism || Refused) return;
+  if (CandidatePending) CheckCandidate();
+  SetDesign(Result);
   Best = Objective();
   BestFeasible = LastFeasible;
   // No pass kept a move, so the design is the one the run started from: nothing was optimised.
@@ -133,22 +344,26 @@ void TMechOptimize::Accept() {
 
 double TMechOptimize::Objective() {
   TAniMechanism& m = *Mechanism;
+  LastFeasible = false;
+  LastValue = kInfeasible;
+  if (!InRegion()) return LastValue;
   m.Calculate();
   ++Solves;
-  LastFeasible = false;
   // A linkage that jams earlier than the start design would be judged on less of its motion.
-  if (!m.IsFeasible() || m.Len < MinLen) return kInfeasible;
-  // A measure along the curve can fall while the path moves away from it.
-  if (!CurveWithin(CurvePoints, m.Tracer->Positions.data(), m.Len, MaxCurveDistance)) return kInfeasible;
+  if (!m.IsFeasible() || m.Len < MinLen) return LastValue;
+  if (Confined && !SolvedNoFarther()) return LastValue;
   LastFeasible = true;
   switch (Mode) {
     case kFitMaxDeviation:
-      return m.MaxDeviation;
+      LastValue = m.MaxDeviation;
+      break;
     case kFitCombined:
-      return m.CombinedError();
+      LastValue = m.CombinedError();
+      break;
     default:
-      return m.Integral;
+      LastValue = m.Integral;
   }
+  return LastValue;
 }
 
 }  // namespace quillon
