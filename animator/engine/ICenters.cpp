@@ -82,6 +82,7 @@ void TICenters::Plan() {
   Known = Joint;
   // The waiting pairs as a queue in a ring: it never holds more than it starts with.
   std::vector<TDerivedCentre> ring;
+  ring.reserve(static_cast<size_t>(Links) * std::max(Links - 1, 0) / 2);
   for (int i = 0; i < Links; ++i)
     for (int j = i + 1; j < Links; ++j)
       if (IndexAt(i, j) < 0) {
