@@ -48,7 +48,9 @@ bool Load(quillon::TAniMechanism& mechanism, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CreateServices();
   const std::string text(reinterpret_cast<const char*>(data), size);
-  quillon::TAniMechanism mechanism;
+  // Read into blank mechanisms: a read replaces all a mechanism holds and a solve starts
+  // afresh, so the default four-bar's solve would only be thrown away.
+  quillon::TAniMechanism mechanism{quillon::TAniMechanism::TBlank{}};
   if (!Load(mechanism, text)) return 0;
 
   // The first save may settle what the document held loosely; from the second on, a save
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // what the mechanism held, so one mechanism takes the reads in turn, as the animator's window
   // takes one document after another.
   const std::string first = Saved(mechanism);
-  quillon::TAniMechanism other;
+  quillon::TAniMechanism other{quillon::TAniMechanism::TBlank{}};
   if (!Load(other, first)) __builtin_trap();
   const std::string again = Saved(other);
   if (!Load(other, again)) __builtin_trap();
