@@ -22,9 +22,21 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
+// The store as it stands for the document's file: the name and the folder that drawing names are
+// relative to, worked out once rather than for each of the nine saves and reads of an input.
+void Name(shared::TTabLines& lines) {
+  static const shared::TTabLines named = [] {
+    shared::TTabLines store;
+    store.SetFileName("/fuzz/doc.mech");
+    return store;
+  }();
+  lines.FileName = named.FileName;
+  lines.BaseDirectory = named.BaseDirectory;
+}
+
 std::string Saved(const quillon::TAniMechanism& mechanism) {
   shared::TTabLines lines;
-  lines.SetFileName("/fuzz/doc.mech");
+  Name(lines);
   mechanism.SaveToTabLines(lines);
   return lines.Text();
 }
@@ -34,7 +46,7 @@ bool Load(quillon::TAniMechanism& mechanism, const std::string& text) {
   shared::TTabLines lines;
   std::istringstream in(text);
   lines.LoadFromStream(in);
-  lines.SetFileName("/fuzz/doc.mech");
+  Name(lines);
   try {
     mechanism.LoadFromTabLines(lines);
   } catch (const quillon::EMechanismError&) {
