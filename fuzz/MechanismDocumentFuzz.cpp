@@ -22,9 +22,21 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
+// The store as it stands for the document's file: the name and the folder that drawing names are
+// relative to, worked out once rather than for each of the nine saves and reads of an input.
+void Name(shared::TTabLines& lines) {
+  static const shared::TTabLines named = [] {
+    shared::TTabLines store;
+    store.SetFileName("/fuzz/doc.mech");
+    return store;
+  }();
+  lines.FileName = named.FileName;
+  lines.BaseDirectory = named.BaseDirectory;
+}
+
 std::string Saved(const quillon::TAniMechanism& mechanism) {
   shared::TTabLines lines;
-  lines.SetFileName("/fuzz/doc.mech");
+  Name(lines);
   mechanism.SaveToTabLines(lines);
   return lines.Text();
 }
@@ -34,7 +46,7 @@ bool Load(quillon::TAniMechanism& mechanism, const std::string& text) {
   shared::TTabLines lines;
   std::istringstream in(text);
   lines.LoadFromStream(in);
-  lines.SetFileName("/fuzz/doc.mech");
+  Name(lines);
   try {
     mechanism.LoadFromTabLines(lines);
   } catch (const quillon::EMechanismError&) {
@@ -48,7 +60,9 @@ bool Load(quillon::TAniMechanism& mechanism, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CreateServices();
   const std::string text(reinterpret_cast<const char*>(data), size);
-  quillon::TAniMechanism mechanism;
+  // Read into blank mechanisms: a read replaces all a mechanism holds and a solve starts
+  // afresh, so the default four-bar's solve would only be thrown away.
+  quillon::TAniMechanism mechanism{quillon::TAniMechanism::TBlank{}};
   if (!Load(mechanism, text)) return 0;
 
   // The first save may settle what the document held loosely; from the second on, a save
@@ -56,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // what the mechanism held, so one mechanism takes the reads in turn, as the animator's window
   // takes one document after another.
   const std::string first = Saved(mechanism);
-  quillon::TAniMechanism other;
+  quillon::TAniMechanism other{quillon::TAniMechanism::TBlank{}};
   if (!Load(other, first)) __builtin_trap();
   const std::string again = Saved(other);
   if (!Load(other, again)) __builtin_trap();

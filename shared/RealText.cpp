@@ -20,11 +20,12 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-std::string FormatReal(double value) {
+std::string_view FormatReal(double value, char (&text)[kRealTextSize]) {
+  constexpr size_t kWidth = kRealTextSize - 1;
   if (!std::isfinite(value)) {
-    std::string text = std::isnan(value) ? " NAN" : (value < 0 ? "-INF" : " INF");
-    text.resize(23, ' ');
-    return text;
+    const std::string_view word = std::isnan(value) ? " NAN" : (value < 0 ? "-INF" : " INF");
+    std::fill(std::copy(word.begin(), word.end(), text), text + kWidth, ' ');
+    return {text, kWidth};
   }
   if (value == 0) value = 0;  // -0 is written as 0
   // Rounded to 15 digits, the largest doubles would come out above the largest double and
@@ -36,19 +37,23 @@ std::string FormatReal(double value) {
   char buffer[40];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                     std::chars_format::scientific, 14);
-  std::string_view digits(buffer, result.ptr - buffer);
+  const std::string_view digits(buffer, result.ptr - buffer);
   const auto e = digits.find('e');
-  const char expSign = digits[e + 1];
-  std::string_view expDigits = digits.substr(e + 2);
-  std::string text;
-  text.reserve(23);
-  text += value < 0 ? '-' : ' ';
-  text.append(digits.substr(0, e));
-  text += 'E';
-  text += expSign;
-  text.append(expDigits.size() < 4 ? 4 - expDigits.size() : 0, '0');
-  text.append(expDigits);
-  return text;
+  const std::string_view mantissa = digits.substr(0, e);
+  const std::string_view expDigits = digits.substr(e + 2);
+  char* out = text;
+  *out++ = value < 0 ? '-' : ' ';
+  out = std::copy(mantissa.begin(), mantissa.end(), out);
+  *out++ = 'E';
+  *out++ = digits[e + 1];
+  for (size_t i = expDigits.size(); i < 4; ++i) *out++ = '0';
+  out = std::copy(expDigits.begin(), expDigits.end(), out);
+  return {text, static_cast<size_t>(out - text)};
+}
+
+std::string FormatReal(double value) {
+  char text[kRealTextSize];
+  return std::string(FormatReal(value, text));
 }
 
 std::string FormatGeneral(double value, int significant) {

@@ -3,6 +3,7 @@
 // integers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace shared {
 
 // " 1.50000000000000E+0000": sign or blank, one digit, ".", 14 digits, "E", sign, 4 digits.
 std::string FormatReal(double value);
+// The same text in the caller's buffer, for writers that build many without an allocation each.
+inline constexpr size_t kRealTextSize = 24;
+std::string_view FormatReal(double value, char (&text)[kRealTextSize]);
 
 // What printf's "%.<significant>g" writes in the "C" locale, always with "." as the decimal
 // mark: printf itself follows LC_NUMERIC, which Qt sets from the environment.

@@ -67,16 +67,20 @@ void TTabLines::SetFileName(const std::string& name) {
   BaseDirectory = DirectoryWithDelimiter(FullNormal(name).parent_path());
 }
 
-void TTabLines::AddField(std::string text) {
+// Fields are assigned, not replaced, so a record reuses the buffers of the one before it.
+void TTabLines::AddField(std::string_view text) {
   if (FieldCount >= kMaxFields) return;
-  Fields[FieldCount++] = std::move(text);
+  Fields[FieldCount++].assign(text);
 }
 
 void TTabLines::AddBool(bool value) { AddField(value ? "1" : "0"); }
 
 void TTabLines::AddInt(int32_t value) { AddField(std::to_string(value)); }
 
-void TTabLines::AddFloat(double value) { AddField(FormatReal(value)); }
+void TTabLines::AddFloat(double value) {
+  char text[kRealTextSize];
+  AddField(FormatReal(value, text));
+}
 
 // A TAB, CR or LF inside a field would shift every later field of the record, or split it.
 void TTabLines::AddString(const std::string& value) { AddField(OneLineField(value)); }
@@ -110,7 +114,10 @@ void TTabLines::AddFileName(const std::string& path) {
 }
 
 void TTabLines::WriteLine() {
+  size_t size = FieldCount > 0 ? static_cast<size_t>(FieldCount) - 1 : 0;
+  for (int i = 0; i < FieldCount; ++i) size += Fields[i].size();
   std::string line;
+  line.reserve(size);
   for (int i = 0; i < FieldCount; ++i) {
     if (i > 0) line += '\t';
     line += Fields[i];
@@ -151,11 +158,12 @@ bool TTabLines::ReadLine() {
   size_t start = 0;
   while (start < CurrentLine.size() && FieldCount < kMaxFields) {
     const size_t tab = CurrentLine.find('\t', start);
+    const std::string_view line(CurrentLine);
     if (tab == std::string::npos) {
-      AddField(CurrentLine.substr(start));
+      AddField(line.substr(start));
       break;
     }
-    AddField(CurrentLine.substr(start, tab - start));
+    AddField(line.substr(start, tab - start));
     start = tab + 1;
   }
   return !atEnd && !SameTextIgnoringCase(CurrentLine, EndMarker);
@@ -163,26 +171,31 @@ bool TTabLines::ReadLine() {
 
 std::string TTabLines::TakeField() {
   std::string first = std::move(Fields[0]);
-  std::move(Fields.begin() + 1, Fields.begin() + FieldCount, Fields.begin());
-  Fields[--FieldCount].clear();
+  DropField();
   return first;
+}
+
+// Rotated rather than moved down, so each field keeps a buffer for the next record.
+void TTabLines::DropField() {
+  std::rotate(Fields.begin(), Fields.begin() + 1, Fields.begin() + FieldCount);
+  Fields[--FieldCount].clear();
 }
 
 bool TTabLines::GetBool(bool fallback) { return GetInt(fallback ? 1 : 0) != 0; }
 
 int32_t TTabLines::GetInt(int32_t fallback) {
   if (FieldCount == 0) return fallback;
-  const std::string field = TakeField();
   int32_t value = 0;
-  if (!ParseInt(field, value) && !field.empty()) ++UnreadNumbers;
+  if (!ParseInt(Fields[0], value) && !Fields[0].empty()) ++UnreadNumbers;
+  DropField();
   return value;
 }
 
 double TTabLines::GetFloat(double fallback) {
   if (FieldCount == 0) return fallback;
-  const std::string field = TakeField();
   double value = 0;
-  if (!ParseReal(field, value) && !field.empty()) ++UnreadNumbers;
+  if (!ParseReal(Fields[0], value) && !Fields[0].empty()) ++UnreadNumbers;
+  DropField();
   return value;
 }
 
@@ -240,7 +253,11 @@ void TTabLines::SaveToFile() {
 }
 
 std::string TTabLines::Text() const {
+  const size_t lineEnd = std::char_traits<char>::length(kLineEnd);
+  size_t size = 0;
+  for (const auto& line : Lines) size += line.size() + lineEnd;
   std::string text;
+  text.reserve(size);
   for (const auto& line : Lines) {
     text += line;
     text += kLineEnd;
@@ -290,6 +307,10 @@ void TTabLines::ResetCrc() {
 }
 
 uint16_t TTabLines::ComputeCrc(const std::vector<std::string>& lines) const {
+  return ComputeCrc(std::span<const std::string>(lines));
+}
+
+uint16_t TTabLines::ComputeCrc(std::span<const std::string> lines) const {
   const uint16_t polynomial = CrcReflected ? 0x8408 : 0x1021;
   uint32_t crc = CrcSeed * 257u;
   const auto feed = [&](const std::string& text) {

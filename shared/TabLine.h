@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/Clipboard.h"
@@ -91,11 +93,13 @@ class TTabLines {
   void AppendCrc();
   // The keyed CRC-16 of Key and the given lines (no line ends), as AppendCrc computes it.
   uint16_t ComputeCrc(const std::vector<std::string>& lines) const;
+  uint16_t ComputeCrc(std::span<const std::string> lines) const;
 
  private:
   void ResetCrc();
-  void AddField(std::string text);
+  void AddField(std::string_view text);
   std::string TakeField();
+  void DropField();
 };
 
 // The process-wide instance: created at start-up by each program (and by host programs and

@@ -59,6 +59,10 @@ class TAniMechanism {
 
   // One input function, the four-bar preset, 90 positions, solved, not modified.
   TAniMechanism();
+  // Nothing built, nothing solved, no input function, 90 positions: for a mechanism that a
+  // document read fills at once, which replaces all it holds, and for the scratch of a read.
+  struct TBlank {};
+  explicit TAniMechanism(TBlank);
   ~TAniMechanism();
   TAniMechanism(const TAniMechanism&) = delete;
   TAniMechanism& operator=(const TAniMechanism&) = delete;
@@ -344,9 +348,6 @@ class TAniMechanism {
   bool AddSliderDyadByClicks(const shared::TComplex& point, bool moving, double d);
 
  private:
-  struct TBlank {};
-  // Nothing built, nothing solved: the scratch document of a read.
-  explicit TAniMechanism(TBlank);
   bool ReadContent(shared::TTabLines& lines);
   void TakeContent(TAniMechanism& source);
   void SetTracerReference(int32_t i);

@@ -2,6 +2,7 @@
 // drawings, curve and areas, read through a scratch mechanism so a failed read changes nothing.
 #include <cctype>
 #include <charconv>
+#include <span>
 
 #include "animator/engine/AniMechanism.h"
 #include "animator/engine/StdOut.h"
@@ -79,8 +80,7 @@ bool ChecksumMismatch(const shared::TTabLines& lines) {
   uint32_t stored = 0;
   const auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), stored);
   if (error != std::errc() || end != last.data() + last.size() || stored > 0xFFFF) return false;
-  const std::vector<std::string> content(lines.Lines.begin(), lines.Lines.end() - 1);
-  return lines.ComputeCrc(content) != stored;
+  return lines.ComputeCrc(std::span<const std::string>(lines.Lines).first(lines.Lines.size() - 1)) != stored;
 }
 
 // Names of sections opened by "[Name>" and not closed by "<Name]" before the next section

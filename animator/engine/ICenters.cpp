@@ -80,8 +80,10 @@ void TICenters::Plan() {
   for (int& index : Indices)
     if (index >= Primaries) index = -1;
   Known = Joint;
-  // The waiting pairs as a queue in a ring: it never holds more than it starts with.
-  std::vector<TDerivedCentre> ring;
+  // The waiting pairs as a queue in a ring: it never holds more than it starts with. Every read
+  // and every edit plans anew; the ring's room is kept from one plan to the next.
+  thread_local std::vector<TDerivedCentre> ring;
+  ring.clear();
   for (int i = 0; i < Links; ++i)
     for (int j = i + 1; j < Links; ++j)
       if (IndexAt(i, j) < 0) {

@@ -59,7 +59,8 @@ double Tangent(const std::vector<double>& tangents, int32_t i) {
 // The value a reader gets back from the record's notation: 15 digits, and 0 for what is no number.
 double AsWritten(double value) {
   double read = 0;
-  return shared::ParseReal(shared::FormatReal(value), read) ? read : 0.0;
+  char text[shared::kRealTextSize];
+  return shared::ParseReal(shared::FormatReal(value, text), read) ? read : 0.0;
 }
 
 }  // namespace

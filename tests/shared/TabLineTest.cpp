@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,6 +54,51 @@ TEST(TabLineRecordTest, WritesAndReadsEachFieldKind) {
   EXPECT_EQ(tl.GetFloat(2.5), 2.5);
   EXPECT_EQ(tl.GetString("none"), "none");
   EXPECT_EQ(tl.GetFileName("x.dxf"), "x.dxf");
+}
+
+// Fields keep their buffers from record to record: a short record read or written after a long
+// one holds its own fields only, whatever mix of Gets took the long one apart.
+TEST(TabLineRecordTest, ShortRecordAfterALongOneHoldsOnlyItsOwnFields) {
+  TTabLines tl;
+  tl.Lines = {"[S>", "a long first field\t 1.50000000000000E+0000\t-7\tword\tlast of five", "x\t2", "", "1\t\t3",
+              "<S]"};
+  ASSERT_TRUE(tl.FindSection("S"));
+  ASSERT_TRUE(tl.ReadLine());
+  EXPECT_EQ(tl.GetString(""), "a long first field");
+  EXPECT_EQ(tl.GetFloat(0), 1.5);
+  EXPECT_EQ(tl.GetInt(0), -7);
+  EXPECT_EQ(tl.FieldCount, 2);
+  ASSERT_TRUE(tl.ReadLine());
+  EXPECT_EQ(tl.FieldCount, 2);
+  EXPECT_EQ(tl.Fields[0], "x");
+  EXPECT_EQ(tl.GetFloat(9), 0);
+  EXPECT_EQ(tl.UnreadNumbers, 1);
+  EXPECT_EQ(tl.GetInt(0), 2);
+  EXPECT_EQ(tl.GetString("none"), "none");
+  ASSERT_TRUE(tl.ReadLine());
+  EXPECT_EQ(tl.FieldCount, 0);
+  ASSERT_TRUE(tl.ReadLine());
+  EXPECT_EQ(tl.FieldCount, 3);
+  EXPECT_EQ(tl.GetInt(0), 1);
+  EXPECT_EQ(tl.GetFloat(5), 0);  // an empty field is missing, not unreadable
+  EXPECT_EQ(tl.GetFloat(5), 3);
+  EXPECT_EQ(tl.UnreadNumbers, 1);
+  EXPECT_FALSE(tl.ReadLine());
+
+  tl.Lines.clear();
+  tl.ClearFields();
+  tl.AddString("a much longer text than the next one");
+  tl.AddFloat(-2.25);
+  tl.AddInt(123456);
+  tl.WriteLine();
+  tl.ClearFields();
+  tl.AddFloat(1);
+  tl.AddBool(true);
+  tl.WriteLine();
+  EXPECT_EQ(tl.Lines, (Lines{"a much longer text than the next one\t-2.25000000000000E+0000\t123456",
+                             " 1.00000000000000E+0000\t1"}));
+  EXPECT_EQ(tl.Text(), "a much longer text than the next one\t-2.25000000000000E+0000\t123456\r\n"
+                       " 1.00000000000000E+0000\t1\r\n");
 }
 
 // Text where a number belongs reads as 0 and is counted, so a reader can say how much of a
@@ -226,6 +272,16 @@ TEST(TabLineCrcTest, MatchesCrc16XmodemCheckValues) {
   empty.AppendCrc();
   EXPECT_TRUE(empty.Lines.empty());
   EXPECT_EQ(empty.StatusText, "");
+}
+
+// The lines before a document's checksum line, taken in place, give the checksum that line holds.
+TEST(TabLineCrcTest, PartOfTheLinesInPlaceGivesTheirChecksum) {
+  TTabLines tl;
+  tl.Lines = {"[Info>", "<Info]"};
+  tl.AppendCrc();
+  ASSERT_EQ(tl.Lines.size(), 3u);
+  EXPECT_EQ(tl.ComputeCrc(std::span<const std::string>(tl.Lines).first(2)), 9419);
+  EXPECT_EQ(tl.ComputeCrc(std::span<const std::string>(tl.Lines).first(0)), tl.ComputeCrc(Lines{}));
 }
 
 TEST(TabLineCrcTest, FeedsBytesAsStored) {

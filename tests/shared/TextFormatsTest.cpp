@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -26,6 +27,31 @@ TEST(RealTextTest, FormatsTwentyThreeCharacters) {
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(shared::FormatReal(value), text);
     EXPECT_EQ(shared::FormatReal(value).size(), 23u);
+  }
+}
+
+// The form that writes into the caller's buffer gives the same 23 characters, also where one
+// value follows a longer or a non-finite one in the same buffer.
+TEST(RealTextTest, BufferFormWritesTheSameText) {
+  const double values[] = {1.5,
+                           -0.001,
+                           -0.0,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           2.5e-300,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::denorm_min(),
+                           123456.789};
+  const char* expected[] = {" 1.50000000000000E+0000", "-1.00000000000000E-0003", " 0.00000000000000E+0000",
+                            " NAN                   ", " 2.50000000000000E-0300", " INF                   ",
+                            "-INF                   ", " 1.79769313486231E+0308", "-4.94065645841247E-0324",
+                            " 1.23456789000000E+0005"};
+  char buffer[shared::kRealTextSize];
+  for (size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(shared::FormatReal(values[i], buffer), expected[i]);
+    EXPECT_EQ(shared::FormatReal(values[i]), expected[i]);
   }
 }
 

@@ -94,6 +94,48 @@ TEST(AniMechanismTest, ConstructionGivesSolvedFourBarWithDefaults) {
   EXPECT_DOUBLE_EQ(mechanism.OutputProduct, 1.0);
 }
 
+// A blank mechanism holds nothing and solves nothing; a document read into it gives the same
+// mechanism, saved and solved, as one read into a mechanism that held the solved four-bar.
+TEST(AniMechanismTest, BlankMechanismTakesADocumentAsASolvedOneDoes) {
+  TAniMechanism blank{TAniMechanism::TBlank{}};
+  EXPECT_EQ(blank.N, 90);
+  EXPECT_EQ(blank.JointCount() + blank.LinkCount() + blank.DyadCount() + blank.InputCount(), 0);
+  EXPECT_EQ(blank.Len, 0);
+  shared::TComplex min, max;
+  EXPECT_FALSE(blank.GetExtent(min, max));
+  EXPECT_THROW(LoadText(blank, "[Joints>\r\nA\t0\t0\r\n<Joints]\r\n"), quillon::EMechanismError);
+  EXPECT_EQ(blank.JointCount(), 0);
+
+  TLogCapture log;
+  TAniMechanism source;
+  std::vector<std::string> texts;
+  for (const quillon::TPreset& preset : quillon::Presets()) {
+    source.NewMechanism(preset.Type);
+    texts.push_back(Saved(source));
+  }
+  Furnish(source);
+  texts.push_back(Saved(source));
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 200));
+    TAniMechanism fresh{TAniMechanism::TBlank{}}, solved;
+    LoadText(fresh, text);
+    LoadText(solved, text);
+    EXPECT_EQ(Saved(fresh), text);
+    EXPECT_EQ(Saved(solved), text);
+    for (TAniMechanism* m : {&fresh, &solved}) {
+      m->SetPositionCount(7);
+      m->Calculate();
+    }
+    ASSERT_EQ(fresh.Len, solved.Len);
+    ASSERT_EQ(fresh.JointCount(), solved.JointCount());
+    for (int32_t j = 0; j < fresh.JointCount(); ++j)
+      for (int32_t k = 0; k <= fresh.Len; ++k) {
+        EXPECT_EQ(fresh.Joint(j).Positions[k].X, solved.Joint(j).Positions[k].X) << j << " " << k;
+        EXPECT_EQ(fresh.Joint(j).Positions[k].Y, solved.Joint(j).Positions[k].Y) << j << " " << k;
+      }
+  }
+}
+
 TEST(AniMechanismTest, CountSettersGrowAndShrinkAtTheEnd) {
   TAniMechanism mechanism;
   mechanism.SetPositionCount(30);
