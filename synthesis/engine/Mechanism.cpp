@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+#include <limits>
 #include <numbers>
 
 #include "shared/Convert.h"
@@ -404,6 +406,43 @@ bool TMechanism::FollowsCurve(const TSpline& curve) const {
     if (!(loop != 0 && ran / loop >= kAreaShare / kCoarseMargin)) return false;
   }
   return true;
+}
+
+double TMechanism::CurveMiss(const TSpline& curve) const {
+  const double length = curve.CurveLength;
+  const int32_t n = PathPoints.Count();
+  if (n < 2 || !(length > 0)) return kFailedMiss;
+  const double cap = (RunsOutAndBack() ? kOutAndBackShare / 2 : kLengthShare) * length;
+  double worst = PathPoints.TotalPathLength() / cap;
+  // Each point against every step of the path in one pass, squared distances over squared bounds.
+  thread_local std::vector<TComplex> points;
+  thread_local std::vector<double> bounds, nearest;
+  points.clear();
+  bounds.clear();
+  for (int32_t k = 1; k <= curve.Count(); ++k) {
+    points.push_back(*curve.GetPoint(k));
+    bounds.push_back(curve.PassTolerance(k));
+  }
+  const double pp = kPrecisionShare * (Links.RefLength > 0 ? Links.RefLength : length);
+  for (int32_t i = 1; i <= PrecisionPoints.Count(); ++i) {
+    points.push_back(*PrecisionPoints.GetPoint(i));
+    bounds.push_back(pp);
+  }
+  nearest.assign(points.size(), std::numeric_limits<double>::infinity());
+  TComplex a = *PathPoints.GetPathPoint(1);
+  for (int32_t i = 2; i <= n; ++i) {
+    const TComplex b = *PathPoints.GetPathPoint(i);
+    for (size_t k = 0; k < points.size(); ++k)
+      nearest[k] = std::min(nearest[k], shared::SegmentDistance2(points[k], a, b));
+    a = b;
+  }
+  for (size_t k = 0; k < points.size(); ++k) worst = std::max(worst, std::sqrt(nearest[k]) / bounds[k]);
+  if (PrecisionPoints.Closed) {
+    const double loop = curve.LoopArea();
+    const double ran = loop != 0 ? 0.5 * TwiceSweptArea(PathPoints, 1, n) / loop : 0;
+    worst = std::max(worst, ran > 0 ? kAreaShare / ran : kFailedMiss);
+  }
+  return std::isfinite(worst) ? worst : kFailedMiss;
 }
 
 void TMechanism::EvaluateConstraints(const TAreaList* groundAreas, const TAreaList* couplerAreas) {

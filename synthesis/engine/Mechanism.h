@@ -102,6 +102,8 @@ class TMechanism {
   // The rating's path has far fewer steps than the animator solves: its distances and lengths
   // are held to this share of the bounds, so that the finer path keeps them too.
   static constexpr double kCoarseMargin = 0.98;
+  // CurveMiss of a path that cannot be measured.
+  static constexpr double kFailedMiss = 1e10;
 
   // The default four-bar with the default input function; a chain type with its own layout
   // calls its MakeDefault again from its own constructor.
@@ -230,6 +232,10 @@ class TMechanism {
   // loop its way enclosing kAreaShare of its area, and on an open curve is run by an input that
   // turns at most once (beyond a turn a linkage runs its path again).
   bool FollowsCurve(const TSpline& curve) const;
+  // How far the simulated path is from following the curve, as the worst of its distances to
+  // the precision and control points, its length and on a closed curve the area it encloses,
+  // each over its bound: below 1 these pass. Not the stray, which costs a search of the curve.
+  double CurveMiss(const TSpline& curve) const;
 
   void WriteHtml(std::ostream& out) const;
   // From the given row on; the row is advanced past what was written.

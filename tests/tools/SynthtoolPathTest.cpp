@@ -86,9 +86,12 @@ class SynthtoolPathTest : public TSynthtoolFixture {
 
   // As synthtool generate --seed 7 --budget 80000 fills its list, without the files.
   // With a total input rotation in degrees (0 for none) prescribed as the options dialog does.
-  void Generate(const std::string& file, int type, double totalInDegrees = 0) {
+  void Generate(const std::string& file, int type, double totalInDegrees = 0, uint32_t seed = 7) {
+    curve.Clear();
+    list.Clear();
+    valid = 0;
     // Seeded before the curve, whose identifier is the first draw.
-    vesk::SeedRandom(7);
+    vesk::SeedRandom(seed);
     for (const Cx& p : ReadCurve(kFixtures / file)) curve.Add(std::make_unique<vesk::TPrePoint>(p.real(), p.imag()));
     if (totalInDegrees != 0) {
       curve.InTotal = true;
@@ -314,6 +317,35 @@ TEST_P(SynthtoolTraceTest, ThreeBestFollowTheWholeCurve) {
   std::cout << "TRACE " << c.curve << " type " << c.type << " valid " << valid << " listed " << list.Count()
             << " bounded " << kept << " worst " << worst << " of tolerance " << worstShare << std::endl;
 }
+
+// A Quick Search finds four-bars on each looped or closed curve at every seed, and the best of
+// each, solved by Quillon, passes every control point within its tolerance without jamming.
+class SynthtoolFourbarSeedTest : public SynthtoolPathTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SynthtoolFourbarSeedTest, QuickSearchListsFourbarsAtEverySeed) {
+  const std::vector<Cx> points = ReadCurve(kFixtures / GetParam());
+  const std::vector<double> tolerance = Tolerances(points, points.front() == points.back());
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Generate(GetParam(), vesk::kFourbarType, 0, seed);
+    ASSERT_GE(list.Count(), 1);
+    const TSolved solved = Solve(1);
+    EXPECT_EQ(solved.Path.size(), size_t(721));
+    EXPECT_EQ(solved.Jammed, 0);
+    for (size_t i = 0; i < points.size(); ++i)
+      EXPECT_LE(DistanceFromPolyline(points[i], solved.Path), tolerance[i]) << "control point " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopedAndClosed, SynthtoolFourbarSeedTest,
+                         testing::Values("trace-crossing.txt", "looped-curve.txt", "trace-kidney.txt",
+                                         "trace-d-shape.txt", "trace-bean.txt", "trace-ellipse.txt"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* ch = info.param; *ch && *ch != '.'; ++ch)
+                             if (*ch != '-') name += *ch;
+                           return name;
+                         });
 
 std::vector<TTraceCase> TraceCases() {
   std::vector<TTraceCase> cases;

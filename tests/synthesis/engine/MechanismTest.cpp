@@ -456,6 +456,54 @@ TEST_F(MechanismTest, FollowsCurveHoldsThePathToTheWholeCurve) {
   EXPECT_FALSE(m.FollowsCurve(circle));
 }
 
+// The measure the generation's fit minimises: the worst of each bound's share, on the same paths.
+TEST_F(MechanismTest, CurveMissIsTheWorstShareOfABound) {
+  TSpline line;
+  FillCurve(line, Stroke(0, 1, 10));
+  std::vector<Cx> raised = Stroke(0, 1, 100);
+  for (Cx& p : raised) p += Cx(0, 0.15);
+  std::vector<Cx> zigzag;
+  for (int k = 0; k <= 100; ++k) zigzag.emplace_back(k / 100.0, k % 2 ? 0.013 : 0.0);
+  double zigzagLength = 0;
+  for (size_t k = 1; k < zigzag.size(); ++k) zigzagLength += std::abs(zigzag[k] - zigzag[k - 1]);
+  // Control points 0.1 apart, each to be passed within a tenth of the length.
+  const struct {
+    const char* what;
+    std::vector<Cx> path;
+    double miss;
+  } cases[] = {
+      {"the stroke: its length over 1.6", Stroke(0, 1, 100), 1 / 1.6},
+      {"stops 0.08 short", Stroke(0, 0.92, 100), 0.8},
+      {"stops 0.12 short", Stroke(0, 0.88, 100), 1.2},
+      {"0.15 beside it", raised, 1.5},
+      {"1.64 long", zigzag, zigzagLength / 1.6},
+  };
+  TMechanism m;
+  for (const auto& c : cases) {
+    LayPath(m, c.path);
+    EXPECT_NEAR(m.CurveMiss(line), c.miss, 1e-9) << c.what;
+    EXPECT_EQ(m.FollowsCurve(line), c.miss < 0.98) << c.what;
+  }
+
+  // Round a loop: the larger of the length's share and half the area over the area run.
+  TSpline circle;
+  FillCurve(circle, Circle(0.2, 12, 1));
+  m.PrecisionPoints.Closed = true;
+  const std::vector<Cx> round = Circle(0.2, 120, 1);
+  double length = 0, twiceArea = 0;
+  for (size_t k = 1; k < round.size(); ++k) {
+    length += std::abs(round[k] - round[k - 1]);
+    twiceArea += std::imag(std::conj(round[k - 1]) * round[k]);
+  }
+  LayPath(m, round);
+  EXPECT_NEAR(m.CurveMiss(circle),
+              std::max(length / (1.6 * circle.CurveLength), 0.5 / (0.5 * twiceArea / circle.LoopArea())), 1e-9);
+  LayPath(m, Circle(0.2, 120, -1));
+  EXPECT_EQ(m.CurveMiss(circle), TMechanism::kFailedMiss);
+  LayPath(m, {});
+  EXPECT_EQ(m.CurveMiss(circle), TMechanism::kFailedMiss);
+}
+
 // The curves on which the engine knows beforehand that no candidate can follow them: it says why,
 // and generation makes no valid candidate there.
 TEST_F(MechanismTest, CurveRefusalSaysWhyNothingCanBeFound) {
