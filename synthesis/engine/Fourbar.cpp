@@ -20,13 +20,19 @@ namespace {
 // pattern search on the rotations at positions 5 and 9, from steps of kFitFirstStep of each
 // link's MaxAngle halved kFitRounds times, on paths of kFitSteps increments, for at most
 // kFitEvaluations designs. It aims well inside the bounds (kFitTarget), so that what the listed
-// linkage runs at any step count keeps them. Rarer farther out, fits are not worth their cost.
-constexpr double kFitEntry = 1.8;
-constexpr double kFitFirstStep = 0.02;
+// linkage runs at any step count keeps them. Farther out, fits seldom end inside the bounds. A
+// curve that crosses itself makes a loop the path has to be brought round: its candidates start
+// farther out and take longer (kLoopFitEntry, kLoopFitEvaluations).
+constexpr double kFitEntry = 2.0;
+constexpr double kLoopFitEntry = 3.0;
+constexpr double kFitFirstStep = 0.4;
 constexpr int32_t kFitRounds = 6;
 constexpr int32_t kFitSteps = 30;
-constexpr int32_t kFitEvaluations = 120;
+constexpr int32_t kFitEvaluations = 150;
+constexpr int32_t kLoopFitEvaluations = 400;
 constexpr double kFitTarget = 0.8;
+// A loop's fit still this far out after kFitEvaluations seldom comes in.
+constexpr double kFitHopeless = 1.5;
 
 }  // namespace
 
@@ -184,20 +190,30 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
   if (Error.Valid) Error.CalcTotal();
 }
 
+double TFourbar::FitMiss(const TSpline& curve) const {
+  // A loop often comes with a linkage near its dead points: the fit keeps its transmission
+  // angle in view, aiming at the bound itself.
+  const double transmission = PathPoints.MinTransmissionAngle();
+  const double turn = transmission > 0 ? kFitTarget * SynthOptions.MinTransAngle / transmission : kFailedMiss;
+  return std::max(CurveMiss(curve, true), turn);
+}
+
 double TFourbar::MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
   Error.Valid = Synthesize();
   if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
   if (!Error.Valid) return kFailedMiss;
   PathPoints.Clear();
   if (!RunInput(EndsOnLast())) return kFailedMiss;
-  return CurveMiss(curve);
+  return FitMiss(curve);
 }
 
 void TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
   // The path that just missed, at the full step count, says whether a fit is worth its cost.
-  double best = CurveMiss(curve);
+  double best = FitMiss(curve);
   Error.Valid = false;
-  if (!(best < kFitEntry)) return;
+  const bool loops = !curve.Loops().empty();
+  if (!(best < (loops ? kLoopFitEntry : kFitEntry))) return;
+  const int32_t budget = loops ? kLoopFitEvaluations : kFitEvaluations;
   std::array<double*, 2 * TLinkList::kCapacity> rotations{};
   std::array<double, 2 * TLinkList::kCapacity> steps{};
   size_t count = 0;
@@ -213,7 +229,9 @@ void TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaLis
   InputFunction.SetSteps(kFitSteps);
   bool improved = false;
   int32_t evaluations = 0;
-  auto searching = [&] { return best >= kFitTarget && evaluations < kFitEvaluations; };
+  auto searching = [&] {
+    return best >= kFitTarget && evaluations < budget && !(evaluations >= kFitEvaluations && best > kFitHopeless);
+  };
   for (int32_t round = 0; round < kFitRounds && searching(); ++round) {
     for (bool moved = true; moved && searching();) {
       moved = false;

@@ -53,10 +53,12 @@ class TFourbar : public TMechanism {
   // A candidate whose path runs but misses the curve: a pattern search over the free rotations
   // at positions 5 and 9 on CurveMiss, then the full rating. Valid when the rating passes.
   void FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
-  // CurveMiss of the design as it stands; kFailedMiss when it cannot be built or run.
+  // FitMiss of the design as it stands; kFailedMiss when it cannot be built or run.
   double MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
   // The last RatePath's input ran its whole range: what it missed can be measured.
   bool fPathRan = false;
+  // What the fit minimises: CurveMiss while fitting, and the smallest transmission angle.
+  double FitMiss(const TSpline& curve) const;
 };
 
 }  // namespace vesk

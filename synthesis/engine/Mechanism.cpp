@@ -57,6 +57,62 @@ bool WithinReach(const TComplexPointList& line, const TComplex& point, double re
   return false;
 }
 
+// Each control point of the curve matched to a step of the path, in the curve's order along
+// the path, the sum of the distances least: a path runs the curve when it passes its points in
+// turn, and where it comes back near a loop's ends on its way out, the nearest step alone could
+// be on the wrong pass. Step[k - 1] is the first path point of point k's step.
+struct TOrderedMatch {
+  std::vector<int32_t> Step;
+  std::vector<double> Distance;
+  std::vector<double> Cost, Previous;
+  std::vector<int32_t> From;
+};
+
+void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatch& match) {
+  const int32_t steps = path.Count() - 1;
+  const int32_t count = curve.Count();
+  match.Step.assign(size_t(count), 1);
+  match.Distance.assign(size_t(count), std::numeric_limits<double>::infinity());
+  if (steps < 1 || count < 1) return;
+  match.Cost.assign(size_t(steps), 0.0);
+  match.From.assign(size_t(count) * size_t(steps), 0);
+  for (int32_t k = 1; k <= count; ++k) {
+    match.Previous.swap(match.Cost);
+    match.Cost.assign(size_t(steps), 0.0);
+    const TComplex& point = *curve.GetPoint(k);
+    double least = 0;
+    int32_t at = 0;
+    for (int32_t i = 0; i < steps; ++i) {
+      if (k > 1 && (i == 0 || match.Previous[size_t(i)] < least)) {
+        least = match.Previous[size_t(i)];
+        at = i;
+      }
+      const double d = std::sqrt(shared::SegmentDistance2(point, *path.GetPathPoint(i + 1), *path.GetPathPoint(i + 2)));
+      match.Cost[size_t(i)] = d + least;
+      match.From[size_t(k - 1) * size_t(steps) + size_t(i)] = at;
+    }
+  }
+  int32_t at = int32_t(std::min_element(match.Cost.begin(), match.Cost.end()) - match.Cost.begin());
+  for (int32_t k = count; k >= 1; --k) {
+    match.Step[size_t(k - 1)] = at + 1;
+    match.Distance[size_t(k - 1)] =
+        std::sqrt(shared::SegmentDistance2(*curve.GetPoint(k), *path.GetPathPoint(at + 1), *path.GetPathPoint(at + 2)));
+    at = match.From[size_t(k - 1) * size_t(steps) + size_t(at)];
+  }
+}
+
+// The area the path encloses over the loop's stretch, from the step of its first control point
+// to the end of its last one's, closed by the chord, over the curve's own.
+double LoopShareOf(const TPathPointList& path, const TCurveLoop& loop, const TOrderedMatch& match) {
+  if (loop.First < 1 || loop.Last <= loop.First || size_t(loop.Last) > match.Step.size() || loop.TwiceArea == 0)
+    return 0;
+  const int32_t first = match.Step[size_t(loop.First - 1)];
+  const int32_t last = std::min(match.Step[size_t(loop.Last - 1)] + 1, path.Count());
+  if (last <= first) return 0;
+  const double twice = TwiceSweptArea(path, first, last) + path.GetPathPoint(last)->Cross(*path.GetPathPoint(first));
+  return twice / loop.TwiceArea;
+}
+
 }  // namespace
 
 TCheckOptions CheckOptionsFromSynthOptions() {
@@ -405,44 +461,56 @@ bool TMechanism::FollowsCurve(const TSpline& curve) const {
     const double ran = 0.5 * TwiceSweptArea(PathPoints, 1, n);
     if (!(loop != 0 && ran / loop >= kAreaShare / kCoarseMargin)) return false;
   }
+  // A path through the middle of a small loop passes each of its points within the loop's scale:
+  // the loop must be run round, as the closed curve is.
+  for (const TCurveLoop& loop : curve.Loops())
+    if (!(LoopShare(loop, curve) >= kAreaShare / kCoarseMargin)) return false;
   return true;
 }
 
-double TMechanism::CurveMiss(const TSpline& curve) const {
+
+double TMechanism::CurveMiss(const TSpline& curve, bool fitting) const {
   const double length = curve.CurveLength;
   const int32_t n = PathPoints.Count();
   if (n < 2 || !(length > 0)) return kFailedMiss;
   const double cap = (RunsOutAndBack() ? kOutAndBackShare / 2 : kLengthShare) * length;
   double worst = PathPoints.TotalPathLength() / cap;
-  // Each point against every step of the path in one pass, squared distances over squared bounds.
-  thread_local std::vector<TComplex> points;
-  thread_local std::vector<double> bounds, nearest;
-  points.clear();
-  bounds.clear();
+  thread_local TOrderedMatch match;
+  MatchInOrder(PathPoints, curve, match);
+  double squares = 0;
   for (int32_t k = 1; k <= curve.Count(); ++k) {
-    points.push_back(*curve.GetPoint(k));
-    bounds.push_back(curve.PassTolerance(k));
+    const double share = match.Distance[size_t(k - 1)] / curve.PassTolerance(k);
+    if (!fitting) {
+      worst = std::max(worst, share);
+      continue;
+    }
+    bool looped = false;
+    for (const TCurveLoop& loop : curve.Loops()) looped = looped || (k >= loop.First && k <= loop.Last);
+    const double tight = looped ? share / kFitLoopShare : share;
+    squares += tight * tight;
   }
+  if (fitting) worst = std::max(worst, std::sqrt(squares / curve.Count()));
   const double pp = kPrecisionShare * (Links.RefLength > 0 ? Links.RefLength : length);
-  for (int32_t i = 1; i <= PrecisionPoints.Count(); ++i) {
-    points.push_back(*PrecisionPoints.GetPoint(i));
-    bounds.push_back(pp);
-  }
-  nearest.assign(points.size(), std::numeric_limits<double>::infinity());
-  TComplex a = *PathPoints.GetPathPoint(1);
-  for (int32_t i = 2; i <= n; ++i) {
-    const TComplex b = *PathPoints.GetPathPoint(i);
-    for (size_t k = 0; k < points.size(); ++k)
-      nearest[k] = std::min(nearest[k], shared::SegmentDistance2(points[k], a, b));
-    a = b;
-  }
-  for (size_t k = 0; k < points.size(); ++k) worst = std::max(worst, std::sqrt(nearest[k]) / bounds[k]);
+  for (int32_t i = 1; i <= PrecisionPoints.Count(); ++i)
+    worst = std::max(worst, PathPoints.DistanceFrom(*PrecisionPoints.GetPoint(i)) / pp);
   if (PrecisionPoints.Closed) {
     const double loop = curve.LoopArea();
     const double ran = loop != 0 ? 0.5 * TwiceSweptArea(PathPoints, 1, n) / loop : 0;
     worst = std::max(worst, ran > 0 ? kAreaShare / ran : kFailedMiss);
   }
+  if (!fitting) {
+    for (const TCurveLoop& loop : curve.Loops()) {
+      const double ran = LoopShareOf(PathPoints, loop, match);
+      worst = std::max(worst, ran > 0 ? kAreaShare / ran : kFailedMiss);
+    }
+  }
   return std::isfinite(worst) ? worst : kFailedMiss;
+}
+
+double TMechanism::LoopShare(const TCurveLoop& loop, const TSpline& curve) const {
+  thread_local TOrderedMatch match;
+  MatchInOrder(PathPoints, curve, match);
+  return LoopShareOf(PathPoints, loop, match);
 }
 
 void TMechanism::EvaluateConstraints(const TAreaList* groundAreas, const TAreaList* couplerAreas) {

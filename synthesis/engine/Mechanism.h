@@ -30,6 +30,7 @@ namespace vesk {
 
 class TAreaList;
 class TSpline;
+struct TCurveLoop;
 
 // Mechanism types.
 inline constexpr uint8_t kFourbarType = 0;
@@ -104,6 +105,8 @@ class TMechanism {
   static constexpr double kCoarseMargin = 0.98;
   // CurveMiss of a path that cannot be measured.
   static constexpr double kFailedMiss = 1e10;
+  // While fitting, a loop's points count as if their tolerance were this share of it.
+  static constexpr double kFitLoopShare = 0.5;
 
   // The default four-bar with the default input function; a chain type with its own layout
   // calls its MakeDefault again from its own constructor.
@@ -235,7 +238,11 @@ class TMechanism {
   // How far the simulated path is from following the curve, as the worst of its distances to
   // the precision and control points, its length and on a closed curve the area it encloses,
   // each over its bound: below 1 these pass. Not the stray, which costs a search of the curve.
-  double CurveMiss(const TSpline& curve) const;
+  double CurveMiss(const TSpline& curve, bool fitting = false) const;
+  // How much of a loop of the curve the simulated path runs: the area it encloses from its point
+  // nearest the loop's first control point to the next nearest its last, closed by the chord,
+  // over the curve's own; 0 when the path does not come to the last after the first.
+  double LoopShare(const TCurveLoop& loop, const TSpline& curve) const;
 
   void WriteHtml(std::ostream& out) const;
   // From the given row on; the row is advanced past what was written.

@@ -147,6 +147,7 @@ void TSpline::Recalc() {
 void TSpline::MeasureLoops() {
   fPassTolerances.assign(size_t(Count()), 0.0);
   fLoopArea = 0;
+  fLoops.clear();
   const int32_t n = Samples.Count();
   if (!IsValid() || n < 2) return;
   const bool closed = IsClosed();
@@ -208,10 +209,33 @@ void TSpline::MeasureLoops() {
       return a + t * (b - a);
     };
     const double sFrom = along(from), sTo = along(to);
-    narrow(twiceArea, perimeter, [&](int32_t k) {
+    auto within = [&](int32_t k) {
       const double s = GetPoint(k)->s * CurveLength;
       return s >= sFrom && s <= sTo;
-    });
+    };
+    narrow(twiceArea, perimeter, within);
+    TCurveLoop loop;
+    for (int32_t k = 1; k <= Count(); ++k) {
+      if (!within(k)) continue;
+      if (loop.First == 0) loop.First = k;
+      loop.Last = k;
+    }
+    if (loop.Last <= loop.First) return;
+    for (const TCurveLoop& known : fLoops)
+      if (known.First == loop.First && known.Last == loop.Last) return;
+    // The curve's own stretch between the two control points, closed by the chord.
+    const double first = GetPoint(loop.First)->s * CurveLength, last = GetPoint(loop.Last)->s * CurveLength;
+    const TComplex* previous = nullptr;
+    const TComplex* start = nullptr;
+    for (int32_t i = 1; i <= n; ++i) {
+      const auto& sample = static_cast<const TPrePoint&>(*Samples.Items(i));
+      if (sample.s < first || sample.s > last) continue;
+      if (previous) loop.TwiceArea += previous->Cross(sample);
+      if (!start) start = &sample;
+      previous = &sample;
+    }
+    if (previous && start) loop.TwiceArea += previous->Cross(*start);
+    fLoops.push_back(loop);
   });
   crossings(*this, [&](double from, double to, double twiceArea, double perimeter) {
     // Positions are 0-based along the sides: control point k sits at k - 1.
