@@ -24,7 +24,7 @@ namespace {
 // curve that crosses itself makes a loop the path has to be brought round: its candidates start
 // farther out and take longer (kLoopFitEntry, kLoopFitEvaluations).
 constexpr double kFitEntry = 2.0;
-constexpr double kLoopFitEntry = 3.0;
+constexpr double kLoopFitEntry = 5.0;
 constexpr double kFitFirstStep = 0.4;
 constexpr int32_t kFitRounds = 6;
 constexpr int32_t kFitSteps = 30;

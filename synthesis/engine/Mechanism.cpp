@@ -101,16 +101,46 @@ void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatc
   }
 }
 
-// The area the path encloses over the loop's stretch, from the step of its first control point
-// to the end of its last one's, closed by the chord, over the curve's own.
-double LoopShareOf(const TPathPointList& path, const TCurveLoop& loop, const TOrderedMatch& match) {
-  if (loop.First < 1 || loop.Last <= loop.First || size_t(loop.Last) > match.Step.size() || loop.TwiceArea == 0)
-    return 0;
-  const int32_t first = match.Step[size_t(loop.First - 1)];
-  const int32_t last = std::min(match.Step[size_t(loop.Last - 1)] + 1, path.Count());
-  if (last <= first) return 0;
-  const double twice = TwiceSweptArea(path, first, last) + path.GetPathPoint(last)->Cross(*path.GetPathPoint(first));
-  return twice / loop.TwiceArea;
+// How near the curve's crossing the path must cross itself: a loop a path makes farther off is
+// some other loop.
+double LoopReach(const TSpline& curve) {
+  double reach = 0;
+  for (int32_t k = 1; k <= curve.Count(); ++k) reach = std::max(reach, curve.PassTolerance(k));
+  return reach;
+}
+
+// The loop the path makes where it crosses itself nearest the curve loop's crossing, no farther
+// than reach from it: twice its area over the curve loop's, 0 when the path makes no loop there.
+double LoopShareOf(const TPathPointList& path, const TCurveLoop& loop, double reach) {
+  const int32_t n = path.Count();
+  if (loop.TwiceArea == 0) return 0;
+  double nearest = reach;
+  double share = 0;
+  for (int32_t i = 2; i <= n; ++i) {
+    const TComplex& a = *path.GetPathPoint(i - 1);
+    const TComplex& b = *path.GetPathPoint(i);
+    TComplex ab;
+    ab.Sub(b, a);
+    for (int32_t j = i + 2; j <= n; ++j) {
+      const TComplex& c = *path.GetPathPoint(j - 1);
+      const TComplex& d = *path.GetPathPoint(j);
+      TComplex cd, ac;
+      cd.Sub(d, c);
+      ac.Sub(c, a);
+      const double den = ab.Cross(cd);
+      if (den == 0) continue;
+      const double t = ac.Cross(cd) / den;
+      const double u = ac.Cross(ab) / den;
+      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+      const TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
+      TComplex off;
+      off.Sub(at, loop.At);
+      if (!(off.Abs() <= nearest)) continue;
+      nearest = off.Abs();
+      share = (at.Cross(b) + TwiceSweptArea(path, i, j - 1) + c.Cross(at)) / loop.TwiceArea;
+    }
+  }
+  return share;
 }
 
 }  // namespace
@@ -463,8 +493,11 @@ bool TMechanism::FollowsCurve(const TSpline& curve) const {
   }
   // A path through the middle of a small loop passes each of its points within the loop's scale:
   // the loop must be run round, as the closed curve is.
-  for (const TCurveLoop& loop : curve.Loops())
-    if (!(LoopShare(loop, curve) >= kAreaShare / kCoarseMargin)) return false;
+  // Nor may the path run a far larger loop whose sides pass the loop's points.
+  for (const TCurveLoop& loop : curve.Loops()) {
+    const double ran = LoopShare(loop, curve);
+    if (!(ran >= kAreaShare / kCoarseMargin && ran <= kCoarseMargin / kAreaShare)) return false;
+  }
   return true;
 }
 
@@ -500,17 +533,15 @@ double TMechanism::CurveMiss(const TSpline& curve, bool fitting) const {
   }
   if (!fitting) {
     for (const TCurveLoop& loop : curve.Loops()) {
-      const double ran = LoopShareOf(PathPoints, loop, match);
-      worst = std::max(worst, ran > 0 ? kAreaShare / ran : kFailedMiss);
+      const double ran = LoopShareOf(PathPoints, loop, LoopReach(curve));
+      worst = std::max(worst, ran > 0 ? std::max(kAreaShare / ran, kAreaShare * ran) : kFailedMiss);
     }
   }
   return std::isfinite(worst) ? worst : kFailedMiss;
 }
 
 double TMechanism::LoopShare(const TCurveLoop& loop, const TSpline& curve) const {
-  thread_local TOrderedMatch match;
-  MatchInOrder(PathPoints, curve, match);
-  return LoopShareOf(PathPoints, loop, match);
+  return LoopShareOf(PathPoints, loop, LoopReach(curve));
 }
 
 void TMechanism::EvaluateConstraints(const TAreaList* groundAreas, const TAreaList* couplerAreas) {

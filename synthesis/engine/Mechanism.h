@@ -232,16 +232,21 @@ class TMechanism {
   // The simulated path follows the whole curve: it passes every control point within the
   // curve's PassTolerance, strays no farther than kStrayShare of its length, is no longer than
   // kLengthShare of it (kOutAndBackShare run out and back), on a closed curve runs round the
-  // loop its way enclosing kAreaShare of its area, and on an open curve is run by an input that
-  // turns at most once (beyond a turn a linkage runs its path again).
+  // loop its way enclosing kAreaShare of its area, runs each loop the curve makes between two
+  // crossing sides (LoopShare from kAreaShare to its inverse), and on an open curve is run by an
+  // input that turns at most once (beyond a turn a linkage runs its path again).
   bool FollowsCurve(const TSpline& curve) const;
   // How far the simulated path is from following the curve, as the worst of its distances to
-  // the precision and control points, its length and on a closed curve the area it encloses,
-  // each over its bound: below 1 these pass. Not the stray, which costs a search of the curve.
+  // the precision and control points (these matched in the curve's order along the path), its
+  // length, on a closed curve the area it encloses and the share of each loop it runs, each over
+  // its bound: below 1 these pass. Not the stray, which costs a search of the curve. While
+  // fitting, the loops' shares are left out (a path must be brought round a loop before it
+  // encloses any of it) and the control points count by their root mean square, those on a loop
+  // held to kFitLoopShare of their tolerance, so that a path through a loop's middle is far out.
   double CurveMiss(const TSpline& curve, bool fitting = false) const;
-  // How much of a loop of the curve the simulated path runs: the area it encloses from its point
-  // nearest the loop's first control point to the next nearest its last, closed by the chord,
-  // over the curve's own; 0 when the path does not come to the last after the first.
+  // How much of a loop of the curve the simulated path runs: the area of the loop the path makes
+  // where it crosses itself nearest the curve's crossing (within the largest PassTolerance) over
+  // the curve loop's, negative run the other way round; 0 when the path makes no loop there.
   double LoopShare(const TCurveLoop& loop, const TSpline& curve) const;
 
   void WriteHtml(std::ostream& out) const;

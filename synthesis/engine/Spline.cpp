@@ -172,7 +172,7 @@ void TSpline::MeasureLoops() {
   // A loop's scale, twice its area over its perimeter, is a circle's radius and about half the
   // width of a long loop: a path that cuts across a loop misses its points by more. on(from, to)
   // takes the loop between two crossing sides: its ends as positions along the list (side
-  // i - 1 + t), its doubled area and perimeter.
+  // i - 1 + t), its doubled area and perimeter, and the crossing.
   auto crossings = [closed](const TComplexPointList& list, auto on) {
     const int32_t n = list.Count();
     for (int32_t i = 2; i <= n; ++i) {
@@ -196,11 +196,11 @@ void TSpline::MeasureLoops() {
         const TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
         const double twiceArea = at.Cross(b) + TwiceSweptArea(list, i, j - 1) + c.Cross(at);
         const double perimeter = Difference(b, at).Abs() + run + Difference(at, c).Abs();
-        on(i - 2 + t, j - 2 + u, twiceArea, perimeter);
+        on(i - 2 + t, j - 2 + u, twiceArea, perimeter, at);
       }
     }
   };
-  crossings(Samples, [&](double from, double to, double twiceArea, double perimeter) {
+  crossings(Samples, [&](double from, double to, double twiceArea, double perimeter, const TComplex& at) {
     auto along = [&](double position) {
       const int32_t i = std::clamp(int32_t(position), 0, n - 2);
       const double t = position - i;
@@ -223,21 +223,11 @@ void TSpline::MeasureLoops() {
     if (loop.Last <= loop.First) return;
     for (const TCurveLoop& known : fLoops)
       if (known.First == loop.First && known.Last == loop.Last) return;
-    // The curve's own stretch between the two control points, closed by the chord.
-    const double first = GetPoint(loop.First)->s * CurveLength, last = GetPoint(loop.Last)->s * CurveLength;
-    const TComplex* previous = nullptr;
-    const TComplex* start = nullptr;
-    for (int32_t i = 1; i <= n; ++i) {
-      const auto& sample = static_cast<const TPrePoint&>(*Samples.Items(i));
-      if (sample.s < first || sample.s > last) continue;
-      if (previous) loop.TwiceArea += previous->Cross(sample);
-      if (!start) start = &sample;
-      previous = &sample;
-    }
-    if (previous && start) loop.TwiceArea += previous->Cross(*start);
+    loop.At = at;
+    loop.TwiceArea = twiceArea;
     fLoops.push_back(loop);
   });
-  crossings(*this, [&](double from, double to, double twiceArea, double perimeter) {
+  crossings(*this, [&](double from, double to, double twiceArea, double perimeter, const TComplex&) {
     // Positions are 0-based along the sides: control point k sits at k - 1.
     narrow(twiceArea, perimeter, [&](int32_t k) { return k - 1 >= from && k - 1 <= to; });
   });

@@ -27,11 +27,11 @@ class TSheetCells {
 };
 
 // A loop a curve makes between two crossing sides: the first and the last control point on it,
-// and twice the area the curve encloses from the first to the last, closed by the chord back,
-// positive counter-clockwise.
+// where the sides cross, and twice the area the loop encloses, positive counter-clockwise.
 struct TCurveLoop {
   int32_t First = 0;
   int32_t Last = 0;
+  shared::TComplex At;
   double TwiceArea = 0;
 };
 

@@ -249,6 +249,51 @@ std::vector<double> Tolerances(const std::vector<Cx>& points, bool closed) {
   return tolerance;
 }
 
+// Every side crossing of a polyline: the crossing point and the signed area of the loop from
+// it round the points between back to it.
+struct TCrossingLoop {
+  Cx At;
+  double Area;
+};
+
+std::vector<TCrossingLoop> CrossingLoops(const std::vector<Cx>& line, bool closed) {
+  std::vector<TCrossingLoop> loops;
+  for (size_t i = 1; i < line.size(); ++i) {
+    for (size_t j = i + 2; j < line.size(); ++j) {
+      if (closed && i == 1 && j == line.size() - 1) continue;
+      const Cx a = line[i - 1], b = line[i], c = line[j - 1], d = line[j];
+      const double den = std::imag(std::conj(b - a) * (d - c));
+      if (den == 0) continue;
+      const double t = std::imag(std::conj(c - a) * (d - c)) / den;
+      const double u = std::imag(std::conj(c - a) * (b - a)) / den;
+      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+      std::vector<Cx> loop{a + t * (b - a)};
+      for (size_t k = i; k < j; ++k) loop.push_back(line[k]);
+      loop.push_back(loop.front());
+      loops.push_back({loop.front(), SignedArea(loop)});
+    }
+  }
+  return loops;
+}
+
+// Whether the path runs the loops the curve makes between crossing sides: for each of the
+// curve's loops, the path's own loop whose crossing lies nearest the curve's, within reach, must
+// enclose from half to twice the curve's loop, the same way round.
+bool RunsLoops(const std::vector<Cx>& points, bool closed, const std::vector<double>& tolerance,
+               const std::vector<Cx>& path) {
+  const std::vector<TCrossingLoop> pathLoops = CrossingLoops(path, false);
+  const double reach = *std::max_element(tolerance.begin(), tolerance.end());
+  for (const TCrossingLoop& loop : CrossingLoops(points, closed)) {
+    const TCrossingLoop* nearest = nullptr;
+    for (const TCrossingLoop& ran : pathLoops)
+      if (!nearest || std::abs(ran.At - loop.At) < std::abs(nearest->At - loop.At)) nearest = &ran;
+    if (!nearest || std::abs(nearest->At - loop.At) > reach) return false;
+    const double share = nearest->Area / loop.Area;
+    if (!(share >= 0.5 && share <= 2)) return false;
+  }
+  return true;
+}
+
 struct TTraceCase {
   const char* curve;
   int type;
@@ -310,6 +355,14 @@ TEST_P(SynthtoolTraceTest, ThreeBestFollowTheWholeCurve) {
         inBounds = inBounds && ran / area >= 0.5;
         EXPECT_GE(ran / area, 0.5);
       }
+      // A loop the curve makes is run round: the path crosses itself there and encloses it.
+      // Run out and back, the way out is measured: the way back retraces it.
+      const std::vector<Cx> way(solved.Path.begin(),
+                                outAndBack ? solved.Path.begin() + std::ptrdiff_t(solved.Path.size() / 2 + 1)
+                                           : solved.Path.end());
+      const bool runsLoops = RunsLoops(points, closed, tolerance, way);
+      inBounds = inBounds && runsLoops;
+      EXPECT_TRUE(runsLoops);
       // Counted once per rank, at the finer step count.
       if (steps == 720) kept += inBounds ? 1 : 0;
     }
@@ -334,6 +387,7 @@ TEST_P(SynthtoolFourbarSeedTest, QuickSearchListsFourbarsAtEverySeed) {
     EXPECT_EQ(solved.Jammed, 0);
     for (size_t i = 0; i < points.size(); ++i)
       EXPECT_LE(DistanceFromPolyline(points[i], solved.Path), tolerance[i]) << "control point " << i + 1;
+    EXPECT_TRUE(RunsLoops(points, points.front() == points.back(), tolerance, solved.Path));
   }
 }
 
