@@ -123,7 +123,6 @@ bool TEightbar::Synthesize() {
 }
 
 // As the four-bar's, without the test that the path ends on precision point 9.
-void TEightbar::SimulatePath(const TSpline* curve) { RatePath(curve, false); }
 
 bool TEightbar::StepInput(double angle) {
   if (Joints.Count() != 10) return false;

@@ -15,7 +15,7 @@ class TEightbar : public TFourbar {
   // The four-bar's two dyads aimed at the translating body, then both parallelograms.
   bool Synthesize() override;
   // One input cycle; unlike the four-bar's, the end is not held to precision point 9.
-  void SimulatePath(const TSpline* curve) override;
+  bool EndsOnLast() const override { return false; }
   // Three vector loops: the four-bar, the first parallelogram, the second.
   bool StepInput(double angle) override;
   // The selected joint dragged to the point, keeping the parallelograms.

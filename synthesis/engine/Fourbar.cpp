@@ -2,6 +2,7 @@
 #include "synthesis/engine/Fourbar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "synthesis/engine/Area.h"
@@ -12,6 +13,28 @@
 namespace vesk {
 
 using shared::TComplex;
+
+namespace {
+
+// A candidate that runs but misses its curve by less than kFitEntry times a bound is fitted: a
+// pattern search on the rotations at positions 5 and 9, from steps of kFitFirstStep of each
+// link's MaxAngle halved kFitRounds times, on paths of kFitSteps increments, for at most
+// kFitEvaluations designs. It aims well inside the bounds (kFitTarget), so that what the listed
+// linkage runs at any step count keeps them. Farther out, fits seldom end inside the bounds. A
+// curve that crosses itself makes a loop the path has to be brought round: its candidates start
+// farther out and take longer (kLoopFitEntry, kLoopFitEvaluations).
+constexpr double kFitEntry = 2.0;
+constexpr double kLoopFitEntry = 5.0;
+constexpr double kFitFirstStep = 0.4;
+constexpr int32_t kFitRounds = 6;
+constexpr int32_t kFitSteps = 30;
+constexpr int32_t kFitEvaluations = 150;
+constexpr int32_t kLoopFitEvaluations = 400;
+constexpr double kFitTarget = 0.8;
+// A loop's fit still this far out after kFitEvaluations seldom comes in.
+constexpr double kFitHopeless = 1.5;
+
+}  // namespace
 
 TFourbar::TFourbar() {
   MechanismType = kFourbarType;
@@ -91,7 +114,7 @@ bool TFourbar::Synthesize() {
   return CheckPrecisionPositions();
 }
 
-void TFourbar::SimulatePath(const TSpline* curve) { RatePath(curve, true); }
+void TFourbar::SimulatePath(const TSpline* curve) { RatePath(curve, EndsOnLast()); }
 
 void TFourbar::DrawRotations() { Links.Randomize(PrecisionPoints); }
 
@@ -131,6 +154,7 @@ void TFourbar::RatePath(const TSpline* curve, bool endOnLast) {
   PathPoints.Clear();
   if (!Error.Valid) return;
   Error.Valid = RunInput(endOnLast);
+  fPathRan = Error.Valid;
   if (Error.Valid) Error.Valid = PassesPrecisionPoints();
   if (Error.Valid && curve) Error.Valid = FollowsCurve(*curve);
   if (Error.Valid && curve) PathPoints.MakeSummary(*curve, Error);
@@ -157,9 +181,81 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
     DyadOptimize.Finish();
   }
   if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
-  if (Error.Valid) SimulatePath(&curve);
+  if (Error.Valid) {
+    fPathRan = false;
+    SimulatePath(&curve);
+    if (!Error.Valid && fPathRan) FitToCurve(curve, groundAreas, couplerAreas);
+  }
   // The solution list ranks by the total: a valid candidate needs it.
   if (Error.Valid) Error.CalcTotal();
+}
+
+double TFourbar::FitMiss(const TSpline& curve) const {
+  // A loop often comes with a linkage near its dead points: the fit keeps its transmission
+  // angle in view, aiming at the bound itself.
+  const double transmission = PathPoints.MinTransmissionAngle();
+  const double turn = transmission > 0 ? kFitTarget * SynthOptions.MinTransAngle / transmission : kFailedMiss;
+  return std::max(CurveMiss(curve, true), turn);
+}
+
+double TFourbar::MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
+  Error.Valid = Synthesize();
+  if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
+  if (!Error.Valid) return kFailedMiss;
+  PathPoints.Clear();
+  if (!RunInput(EndsOnLast())) return kFailedMiss;
+  return FitMiss(curve);
+}
+
+void TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
+  // The path that just missed, at the full step count, says whether a fit is worth its cost.
+  double best = FitMiss(curve);
+  Error.Valid = false;
+  const bool loops = !curve.Loops().empty();
+  if (!(best < (loops ? kLoopFitEntry : kFitEntry))) return;
+  const int32_t budget = loops ? kLoopFitEvaluations : kFitEvaluations;
+  std::array<double*, 2 * TLinkList::kCapacity> rotations{};
+  std::array<double, 2 * TLinkList::kCapacity> steps{};
+  size_t count = 0;
+  for (int32_t i = 2; i <= Links.Count() && count + 2 <= rotations.size(); ++i) {
+    TLink& link = *Links.GetLink(i);
+    for (const size_t j : {size_t(5), size_t(9)}) {
+      if (link.Fixed[j]) continue;
+      rotations[count] = &link.Rot[j];
+      steps[count++] = link.MaxAngle * kFitFirstStep;
+    }
+  }
+  const int32_t fullSteps = InputFunction.Steps();
+  InputFunction.SetSteps(kFitSteps);
+  bool improved = false;
+  int32_t evaluations = 0;
+  auto searching = [&] {
+    return best >= kFitTarget && evaluations < budget && !(evaluations >= kFitEvaluations && best > kFitHopeless);
+  };
+  for (int32_t round = 0; round < kFitRounds && searching(); ++round) {
+    for (bool moved = true; moved && searching();) {
+      moved = false;
+      for (size_t k = 0; k < count; ++k) {
+        for (const double sign : {1.0, -1.0}) {
+          *rotations[k] += sign * steps[k];
+          const double miss = MissOfDesign(curve, groundAreas, couplerAreas);
+          ++evaluations;
+          if (miss < best) {
+            best = miss;
+            moved = improved = true;
+            break;
+          }
+          *rotations[k] -= sign * steps[k];
+        }
+      }
+    }
+    for (size_t k = 0; k < count; ++k) steps[k] /= 2;
+  }
+  InputFunction.SetSteps(fullSteps);
+  Error.Valid = improved && Synthesize();
+  if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
+  // The full rating at every step, the bounds of every listed solution, is the guard.
+  if (Error.Valid) SimulatePath(&curve);
 }
 
 }  // namespace vesk

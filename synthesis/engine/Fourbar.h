@@ -1,5 +1,6 @@
 // TFourbar: mechanism type 0 and the base of every chain type; one Generate makes one candidate
-// (precision points, random rotations, dyad synthesis and polishing, areas, path).
+// (precision points, random rotations, dyad synthesis and polishing, areas, path, and a fit to the
+// curve when the path runs but misses it).
 #pragma once
 
 #include <memory>
@@ -45,6 +46,19 @@ class TFourbar : public TMechanism {
   // SimulatePath: RunInput, the precision points passed, the summary against the curve when one
   // is given, the transmission angle; the first that fails clears Error.Valid.
   void RatePath(const TSpline* curve, bool endOnLast);
+  // RunInput as SimulatePath runs it.
+  virtual bool EndsOnLast() const { return true; }
+
+ private:
+  // A candidate whose path runs but misses the curve: a pattern search over the free rotations
+  // at positions 5 and 9 on CurveMiss, then the full rating. Valid when the rating passes.
+  void FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
+  // FitMiss of the design as it stands; kFailedMiss when it cannot be built or run.
+  double MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
+  // The last RatePath's input ran its whole range: what it missed can be measured.
+  bool fPathRan = false;
+  // What the fit minimises: CurveMiss while fitting, and the smallest transmission angle.
+  double FitMiss(const TSpline& curve) const;
 };
 
 }  // namespace vesk

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+#include <limits>
 #include <numbers>
 
 #include "shared/Convert.h"
@@ -53,6 +55,92 @@ bool WithinReach(const TComplexPointList& line, const TComplex& point, double re
     }
   }
   return false;
+}
+
+// Each control point of the curve matched to a step of the path, in the curve's order along
+// the path, the sum of the distances least: a path runs the curve when it passes its points in
+// turn, and where it comes back near a loop's ends on its way out, the nearest step alone could
+// be on the wrong pass. Step[k - 1] is the first path point of point k's step.
+struct TOrderedMatch {
+  std::vector<int32_t> Step;
+  std::vector<double> Distance;
+  std::vector<double> Cost, Previous;
+  std::vector<int32_t> From;
+};
+
+void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatch& match) {
+  const int32_t steps = path.Count() - 1;
+  const int32_t count = curve.Count();
+  match.Step.assign(size_t(count), 1);
+  match.Distance.assign(size_t(count), std::numeric_limits<double>::infinity());
+  if (steps < 1 || count < 1) return;
+  match.Cost.assign(size_t(steps), 0.0);
+  match.From.assign(size_t(count) * size_t(steps), 0);
+  for (int32_t k = 1; k <= count; ++k) {
+    match.Previous.swap(match.Cost);
+    match.Cost.assign(size_t(steps), 0.0);
+    const TComplex& point = *curve.GetPoint(k);
+    double least = 0;
+    int32_t at = 0;
+    for (int32_t i = 0; i < steps; ++i) {
+      if (k > 1 && (i == 0 || match.Previous[size_t(i)] < least)) {
+        least = match.Previous[size_t(i)];
+        at = i;
+      }
+      const double d = std::sqrt(shared::SegmentDistance2(point, *path.GetPathPoint(i + 1), *path.GetPathPoint(i + 2)));
+      match.Cost[size_t(i)] = d + least;
+      match.From[size_t(k - 1) * size_t(steps) + size_t(i)] = at;
+    }
+  }
+  int32_t at = int32_t(std::min_element(match.Cost.begin(), match.Cost.end()) - match.Cost.begin());
+  for (int32_t k = count; k >= 1; --k) {
+    match.Step[size_t(k - 1)] = at + 1;
+    match.Distance[size_t(k - 1)] =
+        std::sqrt(shared::SegmentDistance2(*curve.GetPoint(k), *path.GetPathPoint(at + 1), *path.GetPathPoint(at + 2)));
+    at = match.From[size_t(k - 1) * size_t(steps) + size_t(at)];
+  }
+}
+
+// How near the curve's crossing the path must cross itself: a loop a path makes farther off is
+// some other loop.
+double LoopReach(const TSpline& curve) {
+  double reach = 0;
+  for (int32_t k = 1; k <= curve.Count(); ++k) reach = std::max(reach, curve.PassTolerance(k));
+  return reach;
+}
+
+// The loop the path makes where it crosses itself nearest the curve loop's crossing, no farther
+// than reach from it: twice its area over the curve loop's, 0 when the path makes no loop there.
+double LoopShareOf(const TPathPointList& path, const TCurveLoop& loop, double reach) {
+  const int32_t n = path.Count();
+  if (loop.TwiceArea == 0) return 0;
+  double nearest = reach;
+  double share = 0;
+  for (int32_t i = 2; i <= n; ++i) {
+    const TComplex& a = *path.GetPathPoint(i - 1);
+    const TComplex& b = *path.GetPathPoint(i);
+    TComplex ab;
+    ab.Sub(b, a);
+    for (int32_t j = i + 2; j <= n; ++j) {
+      const TComplex& c = *path.GetPathPoint(j - 1);
+      const TComplex& d = *path.GetPathPoint(j);
+      TComplex cd, ac;
+      cd.Sub(d, c);
+      ac.Sub(c, a);
+      const double den = ab.Cross(cd);
+      if (den == 0) continue;
+      const double t = ac.Cross(cd) / den;
+      const double u = ac.Cross(ab) / den;
+      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+      const TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
+      TComplex off;
+      off.Sub(at, loop.At);
+      if (!(off.Abs() <= nearest)) continue;
+      nearest = off.Abs();
+      share = (at.Cross(b) + TwiceSweptArea(path, i, j - 1) + c.Cross(at)) / loop.TwiceArea;
+    }
+  }
+  return share;
 }
 
 }  // namespace
@@ -403,7 +491,57 @@ bool TMechanism::FollowsCurve(const TSpline& curve) const {
     const double ran = 0.5 * TwiceSweptArea(PathPoints, 1, n);
     if (!(loop != 0 && ran / loop >= kAreaShare / kCoarseMargin)) return false;
   }
+  // A path through the middle of a small loop passes each of its points within the loop's scale:
+  // the loop must be run round, as the closed curve is.
+  // Nor may the path run a far larger loop whose sides pass the loop's points.
+  for (const TCurveLoop& loop : curve.Loops()) {
+    const double ran = LoopShare(loop, curve);
+    if (!(ran >= kAreaShare / kCoarseMargin && ran <= kCoarseMargin / kAreaShare)) return false;
+  }
   return true;
+}
+
+
+double TMechanism::CurveMiss(const TSpline& curve, bool fitting) const {
+  const double length = curve.CurveLength;
+  const int32_t n = PathPoints.Count();
+  if (n < 2 || !(length > 0)) return kFailedMiss;
+  const double cap = (RunsOutAndBack() ? kOutAndBackShare / 2 : kLengthShare) * length;
+  double worst = PathPoints.TotalPathLength() / cap;
+  thread_local TOrderedMatch match;
+  MatchInOrder(PathPoints, curve, match);
+  double squares = 0;
+  for (int32_t k = 1; k <= curve.Count(); ++k) {
+    const double share = match.Distance[size_t(k - 1)] / curve.PassTolerance(k);
+    if (!fitting) {
+      worst = std::max(worst, share);
+      continue;
+    }
+    bool looped = false;
+    for (const TCurveLoop& loop : curve.Loops()) looped = looped || (k >= loop.First && k <= loop.Last);
+    const double tight = looped ? share / kFitLoopShare : share;
+    squares += tight * tight;
+  }
+  if (fitting) worst = std::max(worst, std::sqrt(squares / curve.Count()));
+  const double pp = kPrecisionShare * (Links.RefLength > 0 ? Links.RefLength : length);
+  for (int32_t i = 1; i <= PrecisionPoints.Count(); ++i)
+    worst = std::max(worst, PathPoints.DistanceFrom(*PrecisionPoints.GetPoint(i)) / pp);
+  if (PrecisionPoints.Closed) {
+    const double loop = curve.LoopArea();
+    const double ran = loop != 0 ? 0.5 * TwiceSweptArea(PathPoints, 1, n) / loop : 0;
+    worst = std::max(worst, ran > 0 ? kAreaShare / ran : kFailedMiss);
+  }
+  if (!fitting) {
+    for (const TCurveLoop& loop : curve.Loops()) {
+      const double ran = LoopShareOf(PathPoints, loop, LoopReach(curve));
+      worst = std::max(worst, ran > 0 ? std::max(kAreaShare / ran, kAreaShare * ran) : kFailedMiss);
+    }
+  }
+  return std::isfinite(worst) ? worst : kFailedMiss;
+}
+
+double TMechanism::LoopShare(const TCurveLoop& loop, const TSpline& curve) const {
+  return LoopShareOf(PathPoints, loop, LoopReach(curve));
 }
 
 void TMechanism::EvaluateConstraints(const TAreaList* groundAreas, const TAreaList* couplerAreas) {

@@ -30,6 +30,7 @@ namespace vesk {
 
 class TAreaList;
 class TSpline;
+struct TCurveLoop;
 
 // Mechanism types.
 inline constexpr uint8_t kFourbarType = 0;
@@ -102,6 +103,10 @@ class TMechanism {
   // The rating's path has far fewer steps than the animator solves: its distances and lengths
   // are held to this share of the bounds, so that the finer path keeps them too.
   static constexpr double kCoarseMargin = 0.98;
+  // CurveMiss of a path that cannot be measured.
+  static constexpr double kFailedMiss = 1e10;
+  // While fitting, a loop's points count as if their tolerance were this share of it.
+  static constexpr double kFitLoopShare = 0.5;
 
   // The default four-bar with the default input function; a chain type with its own layout
   // calls its MakeDefault again from its own constructor.
@@ -227,9 +232,22 @@ class TMechanism {
   // The simulated path follows the whole curve: it passes every control point within the
   // curve's PassTolerance, strays no farther than kStrayShare of its length, is no longer than
   // kLengthShare of it (kOutAndBackShare run out and back), on a closed curve runs round the
-  // loop its way enclosing kAreaShare of its area, and on an open curve is run by an input that
-  // turns at most once (beyond a turn a linkage runs its path again).
+  // loop its way enclosing kAreaShare of its area, runs each loop the curve makes between two
+  // crossing sides (LoopShare from kAreaShare to its inverse), and on an open curve is run by an
+  // input that turns at most once (beyond a turn a linkage runs its path again).
   bool FollowsCurve(const TSpline& curve) const;
+  // How far the simulated path is from following the curve, as the worst of its distances to
+  // the precision and control points (these matched in the curve's order along the path), its
+  // length, on a closed curve the area it encloses and the share of each loop it runs, each over
+  // its bound: below 1 these pass. Not the stray, which costs a search of the curve. While
+  // fitting, the loops' shares are left out (a path must be brought round a loop before it
+  // encloses any of it) and the control points count by their root mean square, those on a loop
+  // held to kFitLoopShare of their tolerance, so that a path through a loop's middle is far out.
+  double CurveMiss(const TSpline& curve, bool fitting = false) const;
+  // How much of a loop of the curve the simulated path runs: the area of the loop the path makes
+  // where it crosses itself nearest the curve's crossing (within the largest PassTolerance) over
+  // the curve loop's, negative run the other way round; 0 when the path makes no loop there.
+  double LoopShare(const TCurveLoop& loop, const TSpline& curve) const;
 
   void WriteHtml(std::ostream& out) const;
   // From the given row on; the row is advanced past what was written.

@@ -118,7 +118,14 @@ void TPrePointList::FromSpline(const TSpline& curve) {
   TotalOut = curve.TotalOut;
   ZeroOutRotations = curve.HasZeroOutRotations();
   Closed = curve.IsClosed();
-  const double a = 0.1 + 0.8 * Random().Uniform();
+  double a = 0.1 + 0.8 * Random().Uniform();
+  // Point 5, which a synthesis passes exactly, on the curve's first loop: a linkage that runs
+  // the loop is then found far more often.
+  if (!curve.Loops().empty()) {
+    const TCurveLoop& loop = curve.Loops().front();
+    const double first = curve.GetPoint(loop.First)->s, last = curve.GetPoint(loop.Last)->s;
+    a = first + (last - first) * (a - 0.1) / 0.8;
+  }
   double s = 0;
   const double span = Closed ? kClosedSpan : 1.0;
   const TPrePoint blank;

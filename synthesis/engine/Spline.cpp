@@ -34,6 +34,12 @@ constexpr int32_t kSampleSpan = 199;
 // A path that follows the curve passes each control point within this share of its length.
 constexpr double kPassShare = 0.1;
 
+TComplex Difference(const TComplex& a, const TComplex& b) {
+  TComplex d;
+  d.Sub(a, b);
+  return d;
+}
+
 // The tangent of channel values at control point i (1-based); 0 where none was solved.
 double Tangent(const std::vector<double>& tangents, int32_t i) {
   return i >= 1 && size_t(i) <= tangents.size() ? tangents[size_t(i - 1)] : 0;
@@ -141,54 +147,90 @@ void TSpline::Recalc() {
 void TSpline::MeasureLoops() {
   fPassTolerances.assign(size_t(Count()), 0.0);
   fLoopArea = 0;
+  fLoops.clear();
   const int32_t n = Samples.Count();
   if (!IsValid() || n < 2) return;
-  for (double& tolerance : fPassTolerances) tolerance = kPassShare * CurveLength;
-  auto sample = [this](int32_t i) -> const TPrePoint& {
-    return static_cast<const TPrePoint&>(*Samples.Items(i));
-  };
-  // A loop's scale, twice its area over its perimeter, is a circle's radius and about half the
-  // width of a long loop: a path that cuts across a loop misses its points by more.
-  auto narrow = [this](double area, double perimeter, double from, double to) {
-    if (!(perimeter > 0)) return;
-    const double scale = 2 * std::fabs(area) / perimeter;
-    for (int32_t k = 1; k <= Count(); ++k) {
-      const double s = GetPoint(k)->s * CurveLength;
-      if (s >= from && s <= to)
-        fPassTolerances[size_t(k - 1)] = std::min(fPassTolerances[size_t(k - 1)], scale);
-    }
-  };
   const bool closed = IsClosed();
+  fLoopArea = closed ? 0.5 * TwiceSweptArea(Samples, 1, n) : 0;
+  // The same measures on the smooth curve and on its control polygon, the stricter kept: the
+  // polygon cuts a loop's corners, so its loops are a little smaller than the curve's.
+  double polygon = 0;
+  for (int32_t k = 2; k <= Count(); ++k) polygon += Difference(*Items(k), *Items(k - 1)).Abs();
+  const double tenth = kPassShare * std::min(CurveLength, polygon);
+  for (double& tolerance : fPassTolerances) tolerance = tenth;
+  auto narrow = [this](double twiceArea, double perimeter, auto within) {
+    if (!(perimeter > 0)) return;
+    const double scale = std::fabs(twiceArea) / perimeter;
+    for (int32_t k = 1; k <= Count(); ++k)
+      if (within(k)) fPassTolerances[size_t(k - 1)] = std::min(fPassTolerances[size_t(k - 1)], scale);
+  };
+  auto all = [](int32_t) { return true; };
   if (closed) {
-    fLoopArea = 0.5 * TwiceSweptArea(Samples, 1, n);
-    narrow(fLoopArea, CurveLength, 0, CurveLength);
+    narrow(2 * fLoopArea, CurveLength, all);
+    narrow(TwiceSweptArea(*this, 1, Count()), polygon, all);
   }
-  // Every stretch between two crossing sides of the sampled curve.
-  for (int32_t i = 2; i <= n; ++i) {
-    const TPrePoint& a = sample(i - 1);
-    const TPrePoint& b = sample(i);
-    TComplex ab;
-    ab.Sub(b, a);
-    for (int32_t j = i + 2; j <= n; ++j) {
-      // The closing sample meets the first one: no crossing.
-      if (closed && i == 2 && j == n) continue;
-      const TPrePoint& c = sample(j - 1);
-      const TPrePoint& d = sample(j);
-      TComplex cd, ac;
-      cd.Sub(d, c);
-      ac.Sub(c, a);
-      const double den = ab.Cross(cd);
-      if (den == 0) continue;
-      const double t = ac.Cross(cd) / den;
-      const double u = ac.Cross(ab) / den;
-      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
-      const TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
-      const double area = at.Cross(b) + TwiceSweptArea(Samples, i, j - 1) + c.Cross(at);
-      const double from = a.s + t * (b.s - a.s);
-      const double to = c.s + u * (d.s - c.s);
-      narrow(0.5 * area, to - from, from, to);
+  // A loop's scale, twice its area over its perimeter, is a circle's radius and about half the
+  // width of a long loop: a path that cuts across a loop misses its points by more. on(from, to)
+  // takes the loop between two crossing sides: its ends as positions along the list (side
+  // i - 1 + t), its doubled area and perimeter, and the crossing.
+  auto crossings = [closed](const TComplexPointList& list, auto on) {
+    const int32_t n = list.Count();
+    for (int32_t i = 2; i <= n; ++i) {
+      const TComplex& a = *list.Items(i - 1);
+      const TComplex& b = *list.Items(i);
+      const TComplex ab = Difference(b, a);
+      double run = 0;
+      for (int32_t j = i + 2; j <= n; ++j) {
+        run += Difference(*list.Items(j - 1), *list.Items(j - 2)).Abs();
+        // The closing side meets the first one: no crossing.
+        if (closed && i == 2 && j == n) continue;
+        const TComplex& c = *list.Items(j - 1);
+        const TComplex& d = *list.Items(j);
+        const TComplex cd = Difference(d, c);
+        const TComplex ac = Difference(c, a);
+        const double den = ab.Cross(cd);
+        if (den == 0) continue;
+        const double t = ac.Cross(cd) / den;
+        const double u = ac.Cross(ab) / den;
+        if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+        const TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
+        const double twiceArea = at.Cross(b) + TwiceSweptArea(list, i, j - 1) + c.Cross(at);
+        const double perimeter = Difference(b, at).Abs() + run + Difference(at, c).Abs();
+        on(i - 2 + t, j - 2 + u, twiceArea, perimeter, at);
+      }
     }
-  }
+  };
+  crossings(Samples, [&](double from, double to, double twiceArea, double perimeter, const TComplex& at) {
+    auto along = [&](double position) {
+      const int32_t i = std::clamp(int32_t(position), 0, n - 2);
+      const double t = position - i;
+      const double a = static_cast<const TPrePoint&>(*Samples.Items(i + 1)).s;
+      const double b = static_cast<const TPrePoint&>(*Samples.Items(i + 2)).s;
+      return a + t * (b - a);
+    };
+    const double sFrom = along(from), sTo = along(to);
+    auto within = [&](int32_t k) {
+      const double s = GetPoint(k)->s * CurveLength;
+      return s >= sFrom && s <= sTo;
+    };
+    narrow(twiceArea, perimeter, within);
+    TCurveLoop loop;
+    for (int32_t k = 1; k <= Count(); ++k) {
+      if (!within(k)) continue;
+      if (loop.First == 0) loop.First = k;
+      loop.Last = k;
+    }
+    if (loop.Last <= loop.First) return;
+    for (const TCurveLoop& known : fLoops)
+      if (known.First == loop.First && known.Last == loop.Last) return;
+    loop.At = at;
+    loop.TwiceArea = twiceArea;
+    fLoops.push_back(loop);
+  });
+  crossings(*this, [&](double from, double to, double twiceArea, double perimeter, const TComplex&) {
+    // Positions are 0-based along the sides: control point k sits at k - 1.
+    narrow(twiceArea, perimeter, [&](int32_t k) { return k - 1 >= from && k - 1 <= to; });
+  });
 }
 
 double TSpline::PassTolerance(int32_t k) const {

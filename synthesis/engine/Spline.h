@@ -26,6 +26,15 @@ class TSheetCells {
   virtual bool IsEmpty(int32_t, int32_t) const { return false; }
 };
 
+// A loop a curve makes between two crossing sides: the first and the last control point on it,
+// where the sides cross, and twice the area the loop encloses, positive counter-clockwise.
+struct TCurveLoop {
+  int32_t First = 0;
+  int32_t Last = 0;
+  shared::TComplex At;
+  double TwiceArea = 0;
+};
+
 class TSpline : public TComplexPointList {
  public:
   static constexpr int32_t kCapacity = 80;
@@ -83,6 +92,8 @@ class TSpline : public TComplexPointList {
   // The area the sampled loop of a closed curve encloses, positive counter-clockwise; 0 for an
   // open curve.
   double LoopArea() const { return fLoopArea; }
+  // The loops between two crossing sides with at least two control points on them.
+  const std::vector<TCurveLoop>& Loops() const { return fLoops; }
 
   // Points of another class come in as curve points.
   TComplexPoint* Add(std::unique_ptr<TComplexPoint> item) override;
@@ -121,7 +132,7 @@ class TSpline : public TComplexPointList {
   void Fields(Io& io);
   void SolveTangents();
   void Resample();
-  // PassTolerance and LoopArea from the samples.
+  // PassTolerance, LoopArea and Loops from the samples and the control polygon.
   void MeasureLoops();
   // CurveLength is more than the rounding of evaluating coincident points.
   bool HasLength() const;
@@ -132,6 +143,7 @@ class TSpline : public TComplexPointList {
 
   std::vector<double> fPassTolerances;
   double fLoopArea = 0;
+  std::vector<TCurveLoop> fLoops;
 };
 
 }  // namespace vesk

@@ -86,9 +86,12 @@ class SynthtoolPathTest : public TSynthtoolFixture {
 
   // As synthtool generate --seed 7 --budget 80000 fills its list, without the files.
   // With a total input rotation in degrees (0 for none) prescribed as the options dialog does.
-  void Generate(const std::string& file, int type, double totalInDegrees = 0) {
+  void Generate(const std::string& file, int type, double totalInDegrees = 0, uint32_t seed = 7) {
+    curve.Clear();
+    list.Clear();
+    valid = 0;
     // Seeded before the curve, whose identifier is the first draw.
-    vesk::SeedRandom(7);
+    vesk::SeedRandom(seed);
     for (const Cx& p : ReadCurve(kFixtures / file)) curve.Add(std::make_unique<vesk::TPrePoint>(p.real(), p.imag()));
     if (totalInDegrees != 0) {
       curve.InTotal = true;
@@ -246,6 +249,51 @@ std::vector<double> Tolerances(const std::vector<Cx>& points, bool closed) {
   return tolerance;
 }
 
+// Every side crossing of a polyline: the crossing point and the signed area of the loop from
+// it round the points between back to it.
+struct TCrossingLoop {
+  Cx At;
+  double Area;
+};
+
+std::vector<TCrossingLoop> CrossingLoops(const std::vector<Cx>& line, bool closed) {
+  std::vector<TCrossingLoop> loops;
+  for (size_t i = 1; i < line.size(); ++i) {
+    for (size_t j = i + 2; j < line.size(); ++j) {
+      if (closed && i == 1 && j == line.size() - 1) continue;
+      const Cx a = line[i - 1], b = line[i], c = line[j - 1], d = line[j];
+      const double den = std::imag(std::conj(b - a) * (d - c));
+      if (den == 0) continue;
+      const double t = std::imag(std::conj(c - a) * (d - c)) / den;
+      const double u = std::imag(std::conj(c - a) * (b - a)) / den;
+      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+      std::vector<Cx> loop{a + t * (b - a)};
+      for (size_t k = i; k < j; ++k) loop.push_back(line[k]);
+      loop.push_back(loop.front());
+      loops.push_back({loop.front(), SignedArea(loop)});
+    }
+  }
+  return loops;
+}
+
+// Whether the path runs the loops the curve makes between crossing sides: for each of the
+// curve's loops, the path's own loop whose crossing lies nearest the curve's, within reach, must
+// enclose from half to twice the curve's loop, the same way round.
+bool RunsLoops(const std::vector<Cx>& points, bool closed, const std::vector<double>& tolerance,
+               const std::vector<Cx>& path) {
+  const std::vector<TCrossingLoop> pathLoops = CrossingLoops(path, false);
+  const double reach = *std::max_element(tolerance.begin(), tolerance.end());
+  for (const TCrossingLoop& loop : CrossingLoops(points, closed)) {
+    const TCrossingLoop* nearest = nullptr;
+    for (const TCrossingLoop& ran : pathLoops)
+      if (!nearest || std::abs(ran.At - loop.At) < std::abs(nearest->At - loop.At)) nearest = &ran;
+    if (!nearest || std::abs(nearest->At - loop.At) > reach) return false;
+    const double share = nearest->Area / loop.Area;
+    if (!(share >= 0.5 && share <= 2)) return false;
+  }
+  return true;
+}
+
 struct TTraceCase {
   const char* curve;
   int type;
@@ -307,6 +355,14 @@ TEST_P(SynthtoolTraceTest, ThreeBestFollowTheWholeCurve) {
         inBounds = inBounds && ran / area >= 0.5;
         EXPECT_GE(ran / area, 0.5);
       }
+      // A loop the curve makes is run round: the path crosses itself there and encloses it.
+      // Run out and back, the way out is measured: the way back retraces it.
+      const std::vector<Cx> way(solved.Path.begin(),
+                                outAndBack ? solved.Path.begin() + std::ptrdiff_t(solved.Path.size() / 2 + 1)
+                                           : solved.Path.end());
+      const bool runsLoops = RunsLoops(points, closed, tolerance, way);
+      inBounds = inBounds && runsLoops;
+      EXPECT_TRUE(runsLoops);
       // Counted once per rank, at the finer step count.
       if (steps == 720) kept += inBounds ? 1 : 0;
     }
@@ -314,6 +370,36 @@ TEST_P(SynthtoolTraceTest, ThreeBestFollowTheWholeCurve) {
   std::cout << "TRACE " << c.curve << " type " << c.type << " valid " << valid << " listed " << list.Count()
             << " bounded " << kept << " worst " << worst << " of tolerance " << worstShare << std::endl;
 }
+
+// A Quick Search finds four-bars on each looped or closed curve at every seed, and the best of
+// each, solved by Quillon, passes every control point within its tolerance without jamming.
+class SynthtoolFourbarSeedTest : public SynthtoolPathTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SynthtoolFourbarSeedTest, QuickSearchListsFourbarsAtEverySeed) {
+  const std::vector<Cx> points = ReadCurve(kFixtures / GetParam());
+  const std::vector<double> tolerance = Tolerances(points, points.front() == points.back());
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Generate(GetParam(), vesk::kFourbarType, 0, seed);
+    ASSERT_GE(list.Count(), 1);
+    const TSolved solved = Solve(1);
+    EXPECT_EQ(solved.Path.size(), size_t(721));
+    EXPECT_EQ(solved.Jammed, 0);
+    for (size_t i = 0; i < points.size(); ++i)
+      EXPECT_LE(DistanceFromPolyline(points[i], solved.Path), tolerance[i]) << "control point " << i + 1;
+    EXPECT_TRUE(RunsLoops(points, points.front() == points.back(), tolerance, solved.Path));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopedAndClosed, SynthtoolFourbarSeedTest,
+                         testing::Values("trace-crossing.txt", "looped-curve.txt", "trace-kidney.txt",
+                                         "trace-d-shape.txt", "trace-bean.txt", "trace-ellipse.txt"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* ch = info.param; *ch && *ch != '.'; ++ch)
+                             if (*ch != '-') name += *ch;
+                           return name;
+                         });
 
 std::vector<TTraceCase> TraceCases() {
   std::vector<TTraceCase> cases;

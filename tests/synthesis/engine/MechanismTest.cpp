@@ -456,6 +456,116 @@ TEST_F(MechanismTest, FollowsCurveHoldsThePathToTheWholeCurve) {
   EXPECT_FALSE(m.FollowsCurve(circle));
 }
 
+// A small loop of a long curve: a path out to the loop's far end and back through its middle
+// passes each of the loop's points within the loop's scale, yet does not run it.
+TEST_F(MechanismTest, FollowsCurveRunsTheLoopsOfTheCurve) {
+  const std::vector<Cx> crossing = {{0.244, -0.486},  {0.018, -0.168},  {-0.163, 0.009},  {-0.300, 0.080},
+                                    {-0.390, 0.073},  {-0.436, 0.023},  {-0.436, -0.046}, {-0.390, -0.096},
+                                    {-0.300, -0.103}, {-0.163, -0.032}, {0.018, 0.145},   {0.244, 0.463}};
+  TSpline curve;
+  FillCurve(curve, crossing);
+  ASSERT_EQ(curve.Loops().size(), 1u);
+  EXPECT_EQ(curve.Loops()[0].First, 3);
+  EXPECT_EQ(curve.Loops()[0].Last, 10);
+  // Counter-clockwise, about the area of the polygon's loop: from where sides 2-3 and 10-11
+  // cross, round points 3 to 10.
+  const Cx p = crossing[1], r = crossing[2] - crossing[1], q = crossing[9], d = crossing[10] - crossing[9];
+  const Cx at = p + std::imag(std::conj(q - p) * d) / std::imag(std::conj(r) * d) * r;
+  std::vector<Cx> polygon{at};
+  for (int k = 3; k <= 10; ++k) polygon.push_back(crossing[size_t(k - 1)]);
+  polygon.push_back(at);
+  double twice = 0;
+  for (size_t k = 1; k < polygon.size(); ++k) twice += std::imag(std::conj(polygon[k - 1]) * polygon[k]);
+  EXPECT_GT(twice, 0);
+  EXPECT_NEAR(curve.Loops()[0].TwiceArea, twice, 0.15 * twice);
+  EXPECT_NEAR(std::abs(Cx(curve.Loops()[0].At.X, curve.Loops()[0].At.Y) - at), 0, 0.03);
+
+  TMechanism m;
+  m.PrecisionPoints.Clear();
+  m.Links.GetLink(2)->Rot[9] = 1.0;
+  // The curve itself, at a path's 120 steps, runs the loop.
+  std::vector<Cx> along;
+  for (int i = 0; i <= 120; ++i) {
+    TPrePoint point;
+    curve.PointAt(point, i / 120.0);
+    along.emplace_back(point.X, point.Y);
+  }
+  LayPath(m, along);
+  EXPECT_TRUE(m.FollowsCurve(curve));
+  EXPECT_NEAR(m.LoopShare(curve.Loops()[0], curve), 1.0, 0.05);
+  EXPECT_LT(m.CurveMiss(curve), 1.0);
+
+  // In along the lead-in, out to the loop's far end along its middle and back the same way.
+  std::vector<Cx> across = {crossing[0], crossing[1]};
+  for (const double x : {-0.163, -0.3, -0.436, -0.3, -0.163}) across.emplace_back(x, -0.012);
+  across.push_back(crossing[10]);
+  across.push_back(crossing[11]);
+  LayPath(m, across);
+  for (int k = 1; k <= curve.Count(); ++k)
+    EXPECT_LE(m.PathPoints.DistanceFrom(*curve.GetPoint(k)), 0.98 * curve.PassTolerance(k)) << k;
+  EXPECT_NEAR(m.LoopShare(curve.Loops()[0], curve), 0.0, 1e-12);
+  EXPECT_FALSE(m.FollowsCurve(curve));
+  EXPECT_EQ(m.CurveMiss(curve), TMechanism::kFailedMiss);
+
+  // Run from the curve's end back to its start, the loop is run the other way round.
+  LayPath(m, std::vector<Cx>(along.rbegin(), along.rend()));
+  EXPECT_NEAR(m.LoopShare(curve.Loops()[0], curve), -1.0, 0.05);
+  EXPECT_FALSE(m.FollowsCurve(curve));
+
+  // A curve without a crossing has no loop to run.
+  TSpline line;
+  FillCurve(line, Stroke(0, 1, 10));
+  EXPECT_TRUE(line.Loops().empty());
+}
+
+// The measure the generation's fit minimises: the worst of each bound's share, on the same paths.
+TEST_F(MechanismTest, CurveMissIsTheWorstShareOfABound) {
+  TSpline line;
+  FillCurve(line, Stroke(0, 1, 10));
+  std::vector<Cx> raised = Stroke(0, 1, 100);
+  for (Cx& p : raised) p += Cx(0, 0.15);
+  std::vector<Cx> zigzag;
+  for (int k = 0; k <= 100; ++k) zigzag.emplace_back(k / 100.0, k % 2 ? 0.013 : 0.0);
+  double zigzagLength = 0;
+  for (size_t k = 1; k < zigzag.size(); ++k) zigzagLength += std::abs(zigzag[k] - zigzag[k - 1]);
+  // Control points 0.1 apart, each to be passed within a tenth of the length.
+  const struct {
+    const char* what;
+    std::vector<Cx> path;
+    double miss;
+  } cases[] = {
+      {"the stroke: its length over 1.6", Stroke(0, 1, 100), 1 / 1.6},
+      {"stops 0.08 short", Stroke(0, 0.92, 100), 0.8},
+      {"stops 0.12 short", Stroke(0, 0.88, 100), 1.2},
+      {"0.15 beside it", raised, 1.5},
+      {"1.64 long", zigzag, zigzagLength / 1.6},
+  };
+  TMechanism m;
+  for (const auto& c : cases) {
+    LayPath(m, c.path);
+    EXPECT_NEAR(m.CurveMiss(line), c.miss, 1e-9) << c.what;
+    EXPECT_EQ(m.FollowsCurve(line), c.miss < 0.98) << c.what;
+  }
+
+  // Round a loop: the larger of the length's share and half the area over the area run.
+  TSpline circle;
+  FillCurve(circle, Circle(0.2, 12, 1));
+  m.PrecisionPoints.Closed = true;
+  const std::vector<Cx> round = Circle(0.2, 120, 1);
+  double length = 0, twiceArea = 0;
+  for (size_t k = 1; k < round.size(); ++k) {
+    length += std::abs(round[k] - round[k - 1]);
+    twiceArea += std::imag(std::conj(round[k - 1]) * round[k]);
+  }
+  LayPath(m, round);
+  EXPECT_NEAR(m.CurveMiss(circle),
+              std::max(length / (1.6 * circle.CurveLength), 0.5 / (0.5 * twiceArea / circle.LoopArea())), 1e-9);
+  LayPath(m, Circle(0.2, 120, -1));
+  EXPECT_EQ(m.CurveMiss(circle), TMechanism::kFailedMiss);
+  LayPath(m, {});
+  EXPECT_EQ(m.CurveMiss(circle), TMechanism::kFailedMiss);
+}
+
 // The curves on which the engine knows beforehand that no candidate can follow them: it says why,
 // and generation makes no valid candidate there.
 TEST_F(MechanismTest, CurveRefusalSaysWhyNothingCanBeFound) {

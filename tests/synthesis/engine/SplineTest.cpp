@@ -305,8 +305,8 @@ TEST(SplineTest, PassToleranceNarrowsOnLoopsSmallerThanATenth) {
           << k;
   }
 
-  // A long stroke through a small loop: the loop's points get the loop's scale (near its control
-  // polygon's), the strokes' a tenth of the length.
+  // A long stroke through a small loop: the loop's points get the loop's scale, no more than its
+  // control polygon's, the strokes' a tenth of the length, no more than the polygon's.
   const std::vector<TControl> crossing = {{0.244, -0.486},  {0.018, -0.168},  {-0.163, 0.009},
                                           {-0.300, 0.080},  {-0.390, 0.073},  {-0.436, 0.023},
                                           {-0.436, -0.046}, {-0.390, -0.096}, {-0.300, -0.103},
@@ -326,12 +326,17 @@ TEST(SplineTest, PassToleranceNarrowsOnLoopsSmallerThanATenth) {
     length += std::abs(loop[k] - loop[k - 1]);
   }
   const double scale = 2 * std::fabs(area) / length;
-  ASSERT_LT(scale, 0.1 * curve.CurveLength);
+  double polygon = 0;
+  for (int k = 2; k <= 12; ++k) polygon += std::abs(at(k) - at(k - 1));
+  ASSERT_LT(polygon, curve.CurveLength);
+  ASSERT_LT(scale, 0.1 * polygon);
   for (int k = 1; k <= 12; ++k) {
-    if (k >= 3 && k <= 10)
+    if (k >= 3 && k <= 10) {
       EXPECT_NEAR(curve.PassTolerance(k), scale, 0.15 * scale) << k;
-    else
-      EXPECT_DOUBLE_EQ(curve.PassTolerance(k), 0.1 * curve.CurveLength) << k;
+      EXPECT_LE(curve.PassTolerance(k), scale * (1 + 1e-12)) << k;
+    } else {
+      EXPECT_DOUBLE_EQ(curve.PassTolerance(k), 0.1 * polygon) << k;
+    }
   }
   EXPECT_EQ(curve.LoopArea(), 0);
 }
