@@ -184,7 +184,10 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
   if (Error.Valid) {
     fPathRan = false;
     SimulatePath(&curve);
-    if (!Error.Valid && fPathRan) FitToCurve(curve, groundAreas, couplerAreas);
+    // Where candidates seldom follow the curve, a closed one or one that makes a loop, the
+    // near misses are fitted; on other curves enough follow it as drawn.
+    if (!Error.Valid && fPathRan && (PrecisionPoints.Closed || !curve.Loops().empty()))
+      FitToCurve(curve, groundAreas, couplerAreas);
   }
   // The solution list ranks by the total: a valid candidate needs it.
   if (Error.Valid) Error.CalcTotal();
