@@ -142,4 +142,41 @@ class TComplexPointList {
 // for a closed polyline, twice the area it encloses, positive counter-clockwise.
 double TwiceSweptArea(const TComplexPointList& list, int32_t first, int32_t last);
 
+// Every loop the polyline makes between two of its sides that cross (on a closed polyline, not
+// its closing side with its first): on(from, to, twiceArea, perimeter, at) takes the loop's ends
+// as positions along the list (the side from item i to item i + 1 spans i - 1 to i), twice its
+// area (positive counter-clockwise), its perimeter and the crossing.
+template <class On>
+void ForEachLoop(const TComplexPointList& list, bool closed, On on) {
+  auto difference = [](const shared::TComplex& p, const shared::TComplex& q) {
+    shared::TComplex d;
+    d.Sub(p, q);
+    return d;
+  };
+  const int32_t n = list.Count();
+  for (int32_t i = 2; i <= n; ++i) {
+    const shared::TComplex& a = *list.Items(i - 1);
+    const shared::TComplex& b = *list.Items(i);
+    const shared::TComplex ab = difference(b, a);
+    double run = 0;
+    for (int32_t j = i + 2; j <= n; ++j) {
+      run += difference(*list.Items(j - 1), *list.Items(j - 2)).Abs();
+      if (closed && i == 2 && j == n) continue;
+      const shared::TComplex& c = *list.Items(j - 1);
+      const shared::TComplex& d = *list.Items(j);
+      const shared::TComplex cd = difference(d, c);
+      const shared::TComplex ac = difference(c, a);
+      const double den = ab.Cross(cd);
+      if (den == 0) continue;
+      const double t = ac.Cross(cd) / den;
+      const double u = ac.Cross(ab) / den;
+      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+      const shared::TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
+      const double twiceArea = at.Cross(b) + TwiceSweptArea(list, i, j - 1) + c.Cross(at);
+      const double perimeter = difference(b, at).Abs() + run + difference(at, c).Abs();
+      on(i - 2 + t, j - 2 + u, twiceArea, perimeter, at);
+    }
+  }
+}
+
 }  // namespace vesk

@@ -112,34 +112,16 @@ double LoopReach(const TSpline& curve) {
 // The loop the path makes where it crosses itself nearest the curve loop's crossing, no farther
 // than reach from it: twice its area over the curve loop's, 0 when the path makes no loop there.
 double LoopShareOf(const TPathPointList& path, const TCurveLoop& loop, double reach) {
-  const int32_t n = path.Count();
   if (loop.TwiceArea == 0) return 0;
   double nearest = reach;
   double share = 0;
-  for (int32_t i = 2; i <= n; ++i) {
-    const TComplex& a = *path.GetPathPoint(i - 1);
-    const TComplex& b = *path.GetPathPoint(i);
-    TComplex ab;
-    ab.Sub(b, a);
-    for (int32_t j = i + 2; j <= n; ++j) {
-      const TComplex& c = *path.GetPathPoint(j - 1);
-      const TComplex& d = *path.GetPathPoint(j);
-      TComplex cd, ac;
-      cd.Sub(d, c);
-      ac.Sub(c, a);
-      const double den = ab.Cross(cd);
-      if (den == 0) continue;
-      const double t = ac.Cross(cd) / den;
-      const double u = ac.Cross(ab) / den;
-      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
-      const TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
-      TComplex off;
-      off.Sub(at, loop.At);
-      if (!(off.Abs() <= nearest)) continue;
-      nearest = off.Abs();
-      share = (at.Cross(b) + TwiceSweptArea(path, i, j - 1) + c.Cross(at)) / loop.TwiceArea;
-    }
-  }
+  ForEachLoop(path, false, [&](double, double, double twiceArea, double, const TComplex& at) {
+    TComplex off;
+    off.Sub(at, loop.At);
+    if (!(off.Abs() <= nearest)) return;
+    nearest = off.Abs();
+    share = twiceArea / loop.TwiceArea;
+  });
   return share;
 }
 

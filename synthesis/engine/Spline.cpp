@@ -170,37 +170,8 @@ void TSpline::MeasureLoops() {
     narrow(TwiceSweptArea(*this, 1, Count()), polygon, all);
   }
   // A loop's scale, twice its area over its perimeter, is a circle's radius and about half the
-  // width of a long loop: a path that cuts across a loop misses its points by more. on(from, to)
-  // takes the loop between two crossing sides: its ends as positions along the list (side
-  // i - 1 + t), its doubled area and perimeter, and the crossing.
-  auto crossings = [closed](const TComplexPointList& list, auto on) {
-    const int32_t n = list.Count();
-    for (int32_t i = 2; i <= n; ++i) {
-      const TComplex& a = *list.Items(i - 1);
-      const TComplex& b = *list.Items(i);
-      const TComplex ab = Difference(b, a);
-      double run = 0;
-      for (int32_t j = i + 2; j <= n; ++j) {
-        run += Difference(*list.Items(j - 1), *list.Items(j - 2)).Abs();
-        // The closing side meets the first one: no crossing.
-        if (closed && i == 2 && j == n) continue;
-        const TComplex& c = *list.Items(j - 1);
-        const TComplex& d = *list.Items(j);
-        const TComplex cd = Difference(d, c);
-        const TComplex ac = Difference(c, a);
-        const double den = ab.Cross(cd);
-        if (den == 0) continue;
-        const double t = ac.Cross(cd) / den;
-        const double u = ac.Cross(ab) / den;
-        if (t < 0 || t > 1 || u < 0 || u > 1) continue;
-        const TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
-        const double twiceArea = at.Cross(b) + TwiceSweptArea(list, i, j - 1) + c.Cross(at);
-        const double perimeter = Difference(b, at).Abs() + run + Difference(at, c).Abs();
-        on(i - 2 + t, j - 2 + u, twiceArea, perimeter, at);
-      }
-    }
-  };
-  crossings(Samples, [&](double from, double to, double twiceArea, double perimeter, const TComplex& at) {
+  // width of a long loop: a path that cuts across a loop misses its points by more.
+  ForEachLoop(Samples, closed, [&](double from, double to, double twiceArea, double perimeter, const TComplex& at) {
     auto along = [&](double position) {
       const int32_t i = std::clamp(int32_t(position), 0, n - 2);
       const double t = position - i;
@@ -227,7 +198,7 @@ void TSpline::MeasureLoops() {
     loop.TwiceArea = twiceArea;
     fLoops.push_back(loop);
   });
-  crossings(*this, [&](double from, double to, double twiceArea, double perimeter, const TComplex&) {
+  ForEachLoop(*this, closed, [&](double from, double to, double twiceArea, double perimeter, const TComplex&) {
     // Positions are 0-based along the sides: control point k sits at k - 1.
     narrow(twiceArea, perimeter, [&](int32_t k) { return k - 1 >= from && k - 1 <= to; });
   });

@@ -219,41 +219,14 @@ double SignedArea(const std::vector<Cx>& loop) {
   return twice / 2;
 }
 
-// Per control point, how near the path must pass it: a tenth of the curve's length, or where a
-// loop of the curve is smaller, twice the loop's area over its perimeter (a circle's radius).
-// The loops are the closed curve itself and every stretch between two crossing sides.
-std::vector<double> Tolerances(const std::vector<Cx>& points, bool closed) {
-  const double length = PolylineLength(points);
-  std::vector<double> tolerance(points.size(), length / 10);
-  auto narrow = [&](const std::vector<Cx>& loop, size_t first, size_t last) {
-    const double scale = 2 * std::fabs(SignedArea(loop)) / PolylineLength(loop);
-    for (size_t k = first; k <= last; ++k) tolerance[k] = std::min(tolerance[k], scale);
-  };
-  if (closed) narrow(points, 0, points.size() - 1);
-  for (size_t i = 1; i < points.size(); ++i) {
-    for (size_t j = i + 2; j < points.size(); ++j) {
-      if (closed && i == 1 && j == points.size() - 1) continue;
-      const Cx a = points[i - 1], b = points[i], c = points[j - 1], d = points[j];
-      const double den = std::imag(std::conj(b - a) * (d - c));
-      if (den == 0) continue;
-      const double t = std::imag(std::conj(c - a) * (d - c)) / den;
-      const double u = std::imag(std::conj(c - a) * (b - a)) / den;
-      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
-      const Cx cross = a + t * (b - a);
-      std::vector<Cx> loop{cross};
-      for (size_t k = i; k < j; ++k) loop.push_back(points[k]);
-      loop.push_back(cross);
-      narrow(loop, i, j - 1);
-    }
-  }
-  return tolerance;
-}
-
-// Every side crossing of a polyline: the crossing point and the signed area of the loop from
-// it round the points between back to it.
+// Every side crossing of a polyline: the crossing point, the points between (0-based, first to
+// last) and the signed area and perimeter of the loop from the crossing round them back to it.
 struct TCrossingLoop {
   Cx At;
+  size_t First;
+  size_t Last;
   double Area;
+  double Perimeter;
 };
 
 std::vector<TCrossingLoop> CrossingLoops(const std::vector<Cx>& line, bool closed) {
@@ -270,10 +243,26 @@ std::vector<TCrossingLoop> CrossingLoops(const std::vector<Cx>& line, bool close
       std::vector<Cx> loop{a + t * (b - a)};
       for (size_t k = i; k < j; ++k) loop.push_back(line[k]);
       loop.push_back(loop.front());
-      loops.push_back({loop.front(), SignedArea(loop)});
+      loops.push_back({loop.front(), i, j - 1, SignedArea(loop), PolylineLength(loop)});
     }
   }
   return loops;
+}
+
+// Per control point, how near the path must pass it: a tenth of the curve's length, or where a
+// loop of the curve is smaller, twice the loop's area over its perimeter (a circle's radius).
+// The loops are the closed curve itself and every stretch between two crossing sides.
+std::vector<double> Tolerances(const std::vector<Cx>& points, bool closed) {
+  const double length = PolylineLength(points);
+  std::vector<double> tolerance(points.size(), length / 10);
+  auto narrow = [&](double area, double perimeter, size_t first, size_t last) {
+    const double scale = 2 * std::fabs(area) / perimeter;
+    for (size_t k = first; k <= last; ++k) tolerance[k] = std::min(tolerance[k], scale);
+  };
+  if (closed) narrow(SignedArea(points), length, 0, points.size() - 1);
+  for (const TCrossingLoop& loop : CrossingLoops(points, closed))
+    narrow(loop.Area, loop.Perimeter, loop.First, loop.Last);
+  return tolerance;
 }
 
 // Whether the path runs the loops the curve makes between crossing sides: for each of the
