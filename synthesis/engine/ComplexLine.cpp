@@ -20,12 +20,6 @@ constexpr double kSnapStep = std::numbers::pi / 12;  // 15 degrees
 constexpr double kSnapNear = 0.2;
 constexpr double kSnapFar = 1 - kSnapNear;
 
-TComplex Difference(const TComplex& a, const TComplex& b) {
-  TComplex d;
-  d.Sub(a, b);
-  return d;
-}
-
 }  // namespace
 
 TComplexLine::TComplexLine(double x1, double y1, double x2, double y2) {

@@ -138,6 +138,13 @@ class TComplexPointList {
   TComplexPoint* fSelected = nullptr;
 };
 
+// a - b.
+inline shared::TComplex Difference(const shared::TComplex& a, const shared::TComplex& b) {
+  shared::TComplex d;
+  d.Sub(a, b);
+  return d;
+}
+
 // Twice the area that the polyline through items first..last (1-based) sweeps about the origin:
 // for a closed polyline, twice the area it encloses, positive counter-clockwise.
 double TwiceSweptArea(const TComplexPointList& list, int32_t first, int32_t last);
@@ -148,24 +155,19 @@ double TwiceSweptArea(const TComplexPointList& list, int32_t first, int32_t last
 // area (positive counter-clockwise), its perimeter and the crossing.
 template <class On>
 void ForEachLoop(const TComplexPointList& list, bool closed, On on) {
-  auto difference = [](const shared::TComplex& p, const shared::TComplex& q) {
-    shared::TComplex d;
-    d.Sub(p, q);
-    return d;
-  };
   const int32_t n = list.Count();
   for (int32_t i = 2; i <= n; ++i) {
     const shared::TComplex& a = *list.Items(i - 1);
     const shared::TComplex& b = *list.Items(i);
-    const shared::TComplex ab = difference(b, a);
+    const shared::TComplex ab = Difference(b, a);
     double run = 0;
     for (int32_t j = i + 2; j <= n; ++j) {
-      run += difference(*list.Items(j - 1), *list.Items(j - 2)).Abs();
+      run += Difference(*list.Items(j - 1), *list.Items(j - 2)).Abs();
       if (closed && i == 2 && j == n) continue;
       const shared::TComplex& c = *list.Items(j - 1);
       const shared::TComplex& d = *list.Items(j);
-      const shared::TComplex cd = difference(d, c);
-      const shared::TComplex ac = difference(c, a);
+      const shared::TComplex cd = Difference(d, c);
+      const shared::TComplex ac = Difference(c, a);
       const double den = ab.Cross(cd);
       if (den == 0) continue;
       const double t = ac.Cross(cd) / den;
@@ -173,7 +175,7 @@ void ForEachLoop(const TComplexPointList& list, bool closed, On on) {
       if (t < 0 || t > 1 || u < 0 || u > 1) continue;
       const shared::TComplex at(a.X + t * ab.X, a.Y + t * ab.Y);
       const double twiceArea = at.Cross(b) + TwiceSweptArea(list, i, j - 1) + c.Cross(at);
-      const double perimeter = difference(b, at).Abs() + run + difference(at, c).Abs();
+      const double perimeter = Difference(b, at).Abs() + run + Difference(at, c).Abs();
       on(i - 2 + t, j - 2 + u, twiceArea, perimeter, at);
     }
   }

@@ -32,12 +32,6 @@ bool Bounded(const TComplex& v) {
 
 bool Finite(const TJoint* joint) { return joint && !joint->Inf; }
 
-TComplex Difference(const TComplex& a, const TComplex& b) {
-  TComplex d;
-  d.Sub(a, b);
-  return d;
-}
-
 // A sign drawn at random: -1 when the draw is at least 0.5.
 double DrawSign() { return Random().Uniform() >= 0.5 ? -1.0 : 1.0; }
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "shared/Convert.h"
 #include "synthesis/engine/AppOptions.h"
@@ -60,9 +60,8 @@ bool WithinReach(const TComplexPointList& line, const TComplex& point, double re
 // Each control point of the curve matched to a step of the path, in the curve's order along
 // the path, the sum of the distances least: a path runs the curve when it passes its points in
 // turn, and where it comes back near a loop's ends on its way out, the nearest step alone could
-// be on the wrong pass. Step[k - 1] is the first path point of point k's step.
+// be on the wrong pass. Distance[k - 1] is point k's distance from its step.
 struct TOrderedMatch {
-  std::vector<int32_t> Step;
   std::vector<double> Distance;
   std::vector<double> Cost, Previous;
   std::vector<int32_t> From;
@@ -71,7 +70,6 @@ struct TOrderedMatch {
 void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatch& match) {
   const int32_t steps = path.Count() - 1;
   const int32_t count = curve.Count();
-  match.Step.assign(size_t(count), 1);
   match.Distance.assign(size_t(count), std::numeric_limits<double>::infinity());
   if (steps < 1 || count < 1) return;
   match.Cost.assign(size_t(steps), 0.0);
@@ -94,7 +92,6 @@ void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatc
   }
   int32_t at = int32_t(std::min_element(match.Cost.begin(), match.Cost.end()) - match.Cost.begin());
   for (int32_t k = count; k >= 1; --k) {
-    match.Step[size_t(k - 1)] = at + 1;
     match.Distance[size_t(k - 1)] =
         std::sqrt(shared::SegmentDistance2(*curve.GetPoint(k), *path.GetPathPoint(at + 1), *path.GetPathPoint(at + 2)));
     at = match.From[size_t(k - 1) * size_t(steps) + size_t(at)];
@@ -116,10 +113,9 @@ double LoopShareOf(const TPathPointList& path, const TCurveLoop& loop, double re
   double nearest = reach;
   double share = 0;
   ForEachLoop(path, false, [&](double, double, double twiceArea, double, const TComplex& at) {
-    TComplex off;
-    off.Sub(at, loop.At);
-    if (!(off.Abs() <= nearest)) return;
-    nearest = off.Abs();
+    const double off = Difference(at, loop.At).Abs();
+    if (!(off <= nearest)) return;
+    nearest = off;
     share = twiceArea / loop.TwiceArea;
   });
   return share;
@@ -474,15 +470,14 @@ bool TMechanism::FollowsCurve(const TSpline& curve) const {
     if (!(loop != 0 && ran / loop >= kAreaShare / kCoarseMargin)) return false;
   }
   // A path through the middle of a small loop passes each of its points within the loop's scale:
-  // the loop must be run round, as the closed curve is.
-  // Nor may the path run a far larger loop whose sides pass the loop's points.
+  // the loop must be run round, as the closed curve is, and not by a far larger loop whose sides
+  // pass the loop's points.
   for (const TCurveLoop& loop : curve.Loops()) {
     const double ran = LoopShare(loop, curve);
     if (!(ran >= kAreaShare / kCoarseMargin && ran <= kCoarseMargin / kAreaShare)) return false;
   }
   return true;
 }
-
 
 double TMechanism::CurveMiss(const TSpline& curve, bool fitting) const {
   const double length = curve.CurveLength;

@@ -29,12 +29,6 @@ namespace {
 constexpr uint8_t kLastMechType = 8;
 constexpr shared::TColor kPoleColor = 0x008080;
 
-TComplex Difference(const TComplex& a, const TComplex& b) {
-  TComplex d;
-  d.Sub(a, b);
-  return d;
-}
-
 // The angle of e^{i to} / e^{i from}: the step from one angle to the next in (-pi, pi].
 double AngleStep(double from, double to) {
   TComplex a, b, q;

@@ -34,12 +34,6 @@ constexpr int32_t kSampleSpan = 199;
 // A path that follows the curve passes each control point within this share of its length.
 constexpr double kPassShare = 0.1;
 
-TComplex Difference(const TComplex& a, const TComplex& b) {
-  TComplex d;
-  d.Sub(a, b);
-  return d;
-}
-
 // The tangent of channel values at control point i (1-based); 0 where none was solved.
 double Tangent(const std::vector<double>& tangents, int32_t i) {
   return i >= 1 && size_t(i) <= tangents.size() ? tangents[size_t(i - 1)] : 0;
