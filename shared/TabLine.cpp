@@ -310,20 +310,42 @@ uint16_t TTabLines::ComputeCrc(const std::vector<std::string>& lines) const {
   return ComputeCrc(std::span<const std::string>(lines));
 }
 
+namespace {
+
+// A byte's step of the bitwise CRC, worked out once for every byte value: a read checks the
+// checksum of the whole document.
+using TCrcTable = std::array<uint16_t, 256>;
+
+constexpr TCrcTable MakeCrcTable(uint16_t polynomial, bool reflected) {
+  TCrcTable table{};
+  for (uint32_t byte = 0; byte < 256; ++byte) {
+    uint32_t crc = reflected ? byte : byte << 8;
+    for (int bit = 0; bit < 8; ++bit) {
+      if (reflected)
+        crc = (crc & 1) ? (crc >> 1) ^ polynomial : crc >> 1;
+      else
+        crc = (crc & 0x8000) ? (crc << 1) ^ polynomial : crc << 1;
+    }
+    table[byte] = static_cast<uint16_t>(crc);
+  }
+  return table;
+}
+
+constexpr TCrcTable kCrcTable = MakeCrcTable(0x1021, false);
+constexpr TCrcTable kReflectedCrcTable = MakeCrcTable(0x8408, true);
+
+}  // namespace
+
 uint16_t TTabLines::ComputeCrc(std::span<const std::string> lines) const {
-  const uint16_t polynomial = CrcReflected ? 0x8408 : 0x1021;
-  uint32_t crc = CrcSeed * 257u;
+  const TCrcTable& table = CrcReflected ? kReflectedCrcTable : kCrcTable;
+  uint32_t crc = (CrcSeed * 257u) & 0xFFFF;
   const auto feed = [&](const std::string& text) {
     for (const char c : text) {
       const uint32_t byte = static_cast<unsigned char>(c);
-      if (CrcReflected) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ polynomial : crc >> 1;
-      } else {
-        crc ^= byte << 8;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? (crc << 1) ^ polynomial : crc << 1;
-      }
-      crc &= 0xFFFF;
+      if (CrcReflected)
+        crc = (crc >> 8) ^ table[(crc ^ byte) & 0xFF];
+      else
+        crc = ((crc << 8) & 0xFFFF) ^ table[((crc >> 8) ^ byte) & 0xFF];
     }
   };
   feed(Key);

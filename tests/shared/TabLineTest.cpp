@@ -274,6 +274,26 @@ TEST(TabLineCrcTest, MatchesCrc16XmodemCheckValues) {
   EXPECT_EQ(empty.StatusText, "");
 }
 
+// The seed and the reflected form, against the check values of the named CRC-16 variants.
+TEST(TabLineCrcTest, SeededAndReflectedFormsMatchTheirCatalogueCheckValues) {
+  const struct {
+    uint8_t seed;
+    bool reflected;
+    uint16_t crc;
+  } cases[] = {
+      {0x00, true, 0x2189},   // CRC-16/KERMIT
+      {0xFF, false, 0x29B1},  // CRC-16/IBM-3740 (CCITT-FALSE)
+      {0xFF, true, 0x6F91},   // CRC-16/MCRF4XX
+  };
+  for (const auto& c : cases) {
+    TTabLines tl;
+    tl.Key = "";
+    tl.CrcSeed = c.seed;
+    tl.CrcReflected = c.reflected;
+    EXPECT_EQ(tl.ComputeCrc({"1234", "56789"}), c.crc) << int(c.seed) << " " << c.reflected;
+  }
+}
+
 // The lines before a document's checksum line, taken in place, give the checksum that line holds.
 TEST(TabLineCrcTest, PartOfTheLinesInPlaceGivesTheirChecksum) {
   TTabLines tl;
