@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <numbers>
@@ -208,22 +209,24 @@ double TAniLink::AngularAcceleration(int32_t i, double dt) const {
   return span != 0 ? (upper - lower) / span : 0;
 }
 
-std::vector<int32_t> TAniLink::UsableJoints() const {
-  std::vector<int32_t> used;
+size_t TAniLink::UsableJoints(std::array<int32_t, kMaxJoints>& used) const {
+  size_t count = 0;
   for (int32_t k = 0; k < JointCount; ++k)
-    if (JointIndex[k] >= 0 && k < static_cast<int32_t>(Points.size())) used.push_back(k);
-  return used;
+    if (JointIndex[k] >= 0 && k < static_cast<int32_t>(Points.size())) used[count++] = k;
+  return count;
 }
 
+// The joints' points are held in arrays as long as the longest link: every link is drawn at
+// every frame, and growing three vectors for each was most of the cost of drawing it.
 void TAniLink::BuildOutline(const TWorldToScreen& toScreen, bool stick) {
   Outline.clear();
-  const std::vector<int32_t> used = UsableJoints();
-  const size_t count = used.size();
-  std::vector<shared::TComplex> world;
-  std::vector<TScreenPoint> screen;
-  for (int32_t k : used) {
-    world.push_back(Points[k]);
-    screen.push_back(toScreen(Points[k]));
+  std::array<int32_t, kMaxJoints> used;
+  const size_t count = UsableJoints(used);
+  std::array<shared::TComplex, kMaxJoints> world;
+  std::array<TScreenPoint, kMaxJoints> screen;
+  for (size_t i = 0; i < count; ++i) {
+    world[i] = Points[used[i]];
+    screen[i] = toScreen(Points[used[i]]);
   }
 
   if (count >= 2 && Kind[used[1]] == kSlider) {
@@ -234,7 +237,7 @@ void TAniLink::BuildOutline(const TWorldToScreen& toScreen, bool stick) {
     Outline = {toScreen({p1.X + rx, p1.Y + ry}), toScreen({p1.X + rx - 2 * vx, p1.Y + ry - 2 * vy}),
                toScreen({p1.X - rx - 2 * vx, p1.Y - ry - 2 * vy}), toScreen({p1.X - rx, p1.Y - ry})};
   } else if (stick || (count != 2 && count != 3)) {
-    Outline = screen;
+    Outline.assign(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(count));
     OrderAroundCentre(Outline);
   } else if (count == 2) {
     const double theta = WorldAngle(world[0], world[1]);

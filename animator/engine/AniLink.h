@@ -128,8 +128,8 @@ class TAniLink {
   std::string Caption() const { return "Link " + Name; }
 
  private:
-  // Positions in Name whose joint exists and has a point.
-  std::vector<int32_t> UsableJoints() const;
+  // Positions in Name whose joint exists and has a point, into used; returns their count.
+  size_t UsableJoints(std::array<int32_t, kMaxJoints>& used) const;
   int32_t SolvedLength() const;
   // Steps 0 and N of a full cycle of at least two steps: they meet at the seam.
   bool AtSeam(int32_t i) const;
