@@ -1,5 +1,5 @@
-// Fuzz target: a whole mechanism document read as the animator opens one, saved and read again
-// (the second and third saves must be the same text), taken as an undo entry and read back,
+// Fuzz target: a whole mechanism document read as the animator opens one, taken as an undo entry
+// and read back (a save of what was read back must be the same text from the second save on),
 // solved at two step counts and painted.
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,10 @@ extern "C" const char* __asan_default_options() {
 }
 
 namespace {
+
+// The step count the documents are read at: every joint, link and dyad holds arrays of this
+// many steps, and the default count of 90 made them the largest part of a read's cost.
+constexpr int32_t kReadSteps = 30;
 
 // The store as it stands for the document's file: the name and the folder that drawing names are
 // relative to, worked out once rather than for each of the nine saves and reads of an input.
@@ -63,31 +67,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Read into blank mechanisms: a read replaces all a mechanism holds and a solve starts
   // afresh, so the default four-bar's solve would only be thrown away.
   quillon::TAniMechanism mechanism{quillon::TAniMechanism::TBlank{}};
+  mechanism.SetPositionCount(kReadSteps);
   if (!Load(mechanism, text)) return 0;
 
-  // The first save may settle what the document held loosely; from the second on, a save
-  // gives back exactly what was read. Every read builds the document afresh and then replaces
-  // what the mechanism held, so one mechanism takes the reads in turn, as the animator's window
-  // takes one document after another.
+  // An undo entry holds the document as a save writes it, with its name and mark: read back,
+  // it gives the same document with the same name and mark.
   const std::string first = Saved(mechanism);
-  quillon::TAniMechanism other{quillon::TAniMechanism::TBlank{}};
-  if (!Load(other, first)) __builtin_trap();
-  const std::string again = Saved(other);
-  if (!Load(other, again)) __builtin_trap();
-  if (Saved(other) != again) __builtin_trap();
-
-  // An undo entry of the document gives back the same document with its name and mark.
   shared::TTabLines entry;
   mechanism.PrepareUndoState(entry);
-  other.LoadFromTabLines(entry);
+  quillon::TAniMechanism other{quillon::TAniMechanism::TBlank{}};
+  other.SetPositionCount(kReadSteps);
+  try {
+    other.LoadFromTabLines(entry);
+  } catch (const quillon::EMechanismError&) {
+    __builtin_trap();
+  }
   if (other.PresetName != mechanism.PresetName || other.Optimized != mechanism.Optimized) __builtin_trap();
-  if (Saved(other) != again) __builtin_trap();
+
+  // The first save may settle what the document held loosely; from the second on, a save gives
+  // back exactly what was read. Most documents are settled by the first: then the second save
+  // is the first and the read above has shown it. Otherwise the second is read again, into a
+  // mechanism that holds a document, as the animator's window takes one after another.
+  const std::string again = Saved(other);
+  if (again != first) {
+    if (!Load(other, again)) __builtin_trap();
+    if (Saved(other) != again) __builtin_trap();
+  }
 
   fuzz::TNullPaintBox box(400, 300);
   shared::TAniCanvas2D canvas(box, 1.0);
-  // Fewer steps than the read's 90, then more again: the solve runs on arrays cut short and on
-  // arrays grown after a solve, at a fraction of the default count's cost.
-  for (const int32_t steps : {7, 30}) {
+  // Fewer steps than the read's, then as many again: the solve runs on arrays cut short and on
+  // arrays grown after a solve.
+  for (const int32_t steps : {7, kReadSteps}) {
     mechanism.SetPositionCount(steps);
     mechanism.Calculate();
     shared::TComplex min, max;
