@@ -1,6 +1,7 @@
 // Fuzz target: a whole mechanism document read as the animator opens one, taken as an undo entry
 // and read back (a save of what was read back must be the same text from the second save on),
 // solved at two step counts and painted.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "shared/AniCanvas2D.h"
 #include "shared/TabLine.h"
+#include "shared/TextLine.h"
 
 // AddressSanitizer keeps 256 MB of freed memory in quarantine by default and hands freed pages
 // back to the system, so every document's few hundred kilobytes of joints, links and records
@@ -59,6 +61,24 @@ bool Load(quillon::TAniMechanism& mechanism, const std::string& text) {
   return true;
 }
 
+// The document's first save. An undo entry holds the same lines, then its own section, but
+// for the names of drawing files: without a file name a save keeps them whole rather than
+// relative to the document's folder. For a document that names none the save is not written
+// twice.
+std::string FirstSave(const quillon::TAniMechanism& mechanism, const shared::TTabLines& entry) {
+  const bool namesDrawings = std::any_of(mechanism.Links.begin(), mechanism.Links.end(),
+                                         [](const auto& link) { return !link->Drawing->FileName.empty(); });
+  if (namesDrawings) return Saved(mechanism);
+  const auto undo = std::find(entry.Lines.rbegin(), entry.Lines.rend(), "[Undo>");
+  if (undo == entry.Lines.rend()) __builtin_trap();
+  std::string text;
+  for (auto line = entry.Lines.begin(); line != undo.base() - 1; ++line) {
+    text += *line;
+    text += shared::kLineEnd;
+  }
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // An undo entry holds the document as a save writes it, with its name and mark: read back,
   // it gives the same document with the same name and mark.
-  const std::string first = Saved(mechanism);
   shared::TTabLines entry;
   mechanism.PrepareUndoState(entry);
+  const std::string first = FirstSave(mechanism, entry);
   quillon::TAniMechanism other{quillon::TAniMechanism::TBlank{}};
   other.SetPositionCount(kReadSteps);
   try {
@@ -98,14 +118,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   shared::TAniCanvas2D canvas(box, 1.0);
   // Fewer steps than the read's, then as many again: the solve runs on arrays cut short and on
   // arrays grown after a solve.
+  // The curve, the areas and the joints' paths stand still from frame to frame: they are drawn
+  // with the first frame at each zoom, and the later frames draw what moves.
+  const bool curve = mechanism.Curve.Visible, areas = mechanism.Areas.Visible;
+  const uint8_t paths = mechanism.ShowPaths;
   for (const int32_t steps : {7, kReadSteps}) {
     mechanism.SetPositionCount(steps);
     mechanism.Calculate();
     shared::TComplex min, max;
     if (mechanism.GetExtent(min, max)) canvas.ZoomToRect(min, max);
+    mechanism.Curve.Visible = curve;
+    mechanism.Areas.Visible = areas;
+    mechanism.ShowPaths = paths;
     for (const int32_t step : {0, mechanism.Len / 2, mechanism.Len}) {
       mechanism.SetFrame(step);
       mechanism.Paint(canvas);
+      mechanism.Curve.Visible = mechanism.Areas.Visible = false;
+      mechanism.ShowPaths = 0;
     }
   }
   return 0;
