@@ -3,6 +3,7 @@
 #include "shared/TabLine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -56,8 +57,9 @@ void TTabLines::Clear() {
 }
 
 void TTabLines::ClearFields() {
-  for (int i = 0; i < FieldCount; ++i) Fields[i].clear();
+  for (int i = 0; i < FirstField + FieldCount; ++i) Fields[i].clear();
   FieldCount = 0;
+  FirstField = 0;
 }
 
 void TTabLines::SetFileName(const std::string& name) {
@@ -69,8 +71,10 @@ void TTabLines::SetFileName(const std::string& name) {
 
 // Fields are assigned, not replaced, so a record reuses the buffers of the one before it.
 void TTabLines::AddField(std::string_view text) {
-  if (FieldCount >= kMaxFields) return;
-  Fields[FieldCount++].assign(text);
+  // With every field taken, the record is empty: it starts again at Fields[0].
+  if (FieldCount == 0) FirstField = 0;
+  if (FirstField + FieldCount >= kMaxFields) return;
+  Fields[FirstField + FieldCount++].assign(text);
 }
 
 void TTabLines::AddBool(bool value) { AddField(value ? "1" : "0"); }
@@ -92,7 +96,11 @@ void TTabLines::AddFileName(const std::string& path) {
     AddField(safe);
     return;
   }
-  const std::vector<std::string> base = PartsOf(fs::path(BaseDirectory).lexically_normal());
+  if (PartedBase != BaseDirectory) {
+    BaseParts = PartsOf(fs::path(BaseDirectory).lexically_normal());
+    PartedBase = BaseDirectory;
+  }
+  const std::vector<std::string>& base = BaseParts;
   const std::vector<std::string> target = PartsOf(FullNormal(safe));
   if (target.empty()) {  // the root itself
     AddField(safe);
@@ -114,13 +122,16 @@ void TTabLines::AddFileName(const std::string& path) {
 }
 
 void TTabLines::WriteLine() {
-  size_t size = FieldCount > 0 ? static_cast<size_t>(FieldCount) - 1 : 0;
-  for (int i = 0; i < FieldCount; ++i) size += Fields[i].size();
-  std::string line;
-  line.reserve(size);
-  for (int i = 0; i < FieldCount; ++i) {
-    if (i > 0) line += '\t';
-    line += Fields[i];
+  const auto fields = std::span(Fields).subspan(FirstField, FieldCount);
+  size_t size = fields.empty() ? 0 : fields.size() - 1;
+  for (const auto& field : fields) size += field.size();
+  // The line is made at its length, TABs throughout, and the fields copied in between them.
+  std::string line(size, '\t');
+  char* at = line.data();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) ++at;  // over the TAB
+    std::memcpy(at, fields[i].data(), fields[i].size());
+    at += fields[i].size();
   }
   Lines.push_back(std::move(line));
 }
@@ -170,15 +181,15 @@ bool TTabLines::ReadLine() {
 }
 
 std::string TTabLines::TakeField() {
-  std::string first = std::move(Fields[0]);
+  std::string first = std::move(Fields[FirstField]);
   DropField();
   return first;
 }
 
-// Rotated rather than moved down, so each field keeps a buffer for the next record.
+// The field stays where it is, with its buffer for the next record: a Get takes each field once.
 void TTabLines::DropField() {
-  std::rotate(Fields.begin(), Fields.begin() + 1, Fields.begin() + FieldCount);
-  Fields[--FieldCount].clear();
+  Fields[FirstField++].clear();
+  --FieldCount;
 }
 
 bool TTabLines::GetBool(bool fallback) { return GetInt(fallback ? 1 : 0) != 0; }
@@ -186,7 +197,7 @@ bool TTabLines::GetBool(bool fallback) { return GetInt(fallback ? 1 : 0) != 0; }
 int32_t TTabLines::GetInt(int32_t fallback) {
   if (FieldCount == 0) return fallback;
   int32_t value = 0;
-  if (!ParseInt(Fields[0], value) && !Fields[0].empty()) ++UnreadNumbers;
+  if (!ParseInt(Fields[FirstField], value) && !Fields[FirstField].empty()) ++UnreadNumbers;
   DropField();
   return value;
 }
@@ -194,7 +205,7 @@ int32_t TTabLines::GetInt(int32_t fallback) {
 double TTabLines::GetFloat(double fallback) {
   if (FieldCount == 0) return fallback;
   double value = 0;
-  if (!ParseReal(Fields[0], value) && !Fields[0].empty()) ++UnreadNumbers;
+  if (!ParseReal(Fields[FirstField], value) && !Fields[FirstField].empty()) ++UnreadNumbers;
   DropField();
   return value;
 }

@@ -23,7 +23,11 @@ class TTabLines {
   TTabLines();
 
   std::string Key = "quintabole";
+  // The fields of the record being written or read: FieldCount of them from Fields[FirstField]
+  // on. A Get takes the first and moves FirstField past it; ReadLine and ClearFields start again
+  // at Fields[0].
   int32_t FieldCount = 0;
+  int32_t FirstField = 0;
   std::array<std::string, kMaxFields> Fields;
   std::string CurrentLine;
   std::string EndMarker;
@@ -100,6 +104,11 @@ class TTabLines {
   void AddField(std::string_view text);
   std::string TakeField();
   void DropField();
+
+  // The parts of BaseDirectory as AddFileName compares them, worked out once for each folder:
+  // a document names a drawing file on every link.
+  std::string PartedBase;
+  std::vector<std::string> BaseParts;
 };
 
 // The process-wide instance: created at start-up by each program (and by host programs and
