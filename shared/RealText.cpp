@@ -2,6 +2,7 @@
 #include "shared/RealText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,12 +11,14 @@ namespace shared {
 
 namespace {
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Stepped over by hand: a field holds at most a blank or two around its number.
 std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t\r\n";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
+  size_t first = 0, last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 }  // namespace
@@ -37,17 +40,18 @@ std::string_view FormatReal(double value, char (&text)[kRealTextSize]) {
   char buffer[40];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                     std::chars_format::scientific, 14);
-  const std::string_view digits(buffer, result.ptr - buffer);
-  const auto e = digits.find('e');
-  const std::string_view mantissa = digits.substr(0, e);
-  const std::string_view expDigits = digits.substr(e + 2);
+  // "d." and 14 digits, "e", the exponent's sign and two or three digits: every document value
+  // passes here, so the parts are taken by place rather than searched for.
+  constexpr ptrdiff_t kMantissa = 16;
+  assert(result.ptr - buffer >= kMantissa + 4 && buffer[kMantissa] == 'e');
+  const char* expDigits = buffer + kMantissa + 2;
   char* out = text;
   *out++ = value < 0 ? '-' : ' ';
-  out = std::copy(mantissa.begin(), mantissa.end(), out);
+  out = std::copy(buffer, buffer + kMantissa, out);
   *out++ = 'E';
-  *out++ = digits[e + 1];
-  for (size_t i = expDigits.size(); i < 4; ++i) *out++ = '0';
-  out = std::copy(expDigits.begin(), expDigits.end(), out);
+  *out++ = buffer[kMantissa + 1];
+  for (ptrdiff_t i = result.ptr - expDigits; i < 4; ++i) *out++ = '0';
+  out = std::copy(expDigits, static_cast<const char*>(result.ptr), out);
   return {text, static_cast<size_t>(out - text)};
 }
 
