@@ -110,8 +110,8 @@ void TSpline::ComputeTangents() {
   // Natural end conditions: second derivative zero at both ends, continuous inside. The system
   // is tridiagonal (2 or 4 on the diagonal, 1 beside it), so the Thomas algorithm solves it in
   // linear time; the diagonal dominates, so no pivoting is needed.
-  std::vector<double> upper(n), rhs(n), tangents(n);
-  auto solve = [&](auto value) {
+  std::vector<double> upper(n), rhs(n), dx(n), dy(n);
+  auto solve = [&](auto value, std::vector<double>& tangents) {
     rhs[0] = 3 * (value(1) - value(0));
     for (int32_t i = 1; i < n - 1; ++i) rhs[i] = 3 * (value(i + 1) - value(i - 1));
     rhs[n - 1] = 3 * (value(n - 1) - value(n - 2));
@@ -125,15 +125,14 @@ void TSpline::ComputeTangents() {
     }
     tangents[n - 1] = rhs[n - 1];
     for (int32_t i = n - 2; i >= 0; --i) tangents[i] = rhs[i] - upper[i] * tangents[i + 1];
-    return tangents;
   };
-  const auto dx = solve([&](int32_t i) { return Points[i]->X; });
-  const auto dy = solve([&](int32_t i) { return Points[i]->Y; });
+  solve([&](int32_t i) { return Points[i]->X; }, dx);
+  solve([&](int32_t i) { return Points[i]->Y; }, dy);
   for (int32_t i = 0; i < n; ++i) Points[i]->Direction.SetXY(dx[i], dy[i]);
   OutTangents.assign(n, 0.0);
   InTangents.assign(n, 0.0);
-  if (OutEnabled) OutTangents = solve([&](int32_t i) { return Points[i]->Out; });
-  if (InEnabled) InTangents = solve([&](int32_t i) { return Points[i]->In; });
+  if (OutEnabled) solve([&](int32_t i) { return Points[i]->Out; }, OutTangents);
+  if (InEnabled) solve([&](int32_t i) { return Points[i]->In; }, InTangents);
 }
 
 void TSpline::Hermite(int32_t i, double t, TPrePoint& out) const {
@@ -289,13 +288,15 @@ void TSpline::WriteTabLines(shared::TTabLines& lines) const {
   // A reader solves the tangents and arc-length fractions again from the coordinates as written.
   // The record holds those rather than the ones solved from every digit in memory, so that a
   // document read and saved with no edit comes out byte for byte.
-  TSpline stored;
-  stored.Points.reserve(Points.size());
-  for (const auto& p : Points) {
-    auto point = std::make_unique<TPrePoint>();
-    point->Assign(*p);
-    point->SetXY(AsWritten(p->X), AsWritten(p->Y));
-    stored.Points.push_back(std::move(point));
+  // The copy is kept from one save to the next, points and all: every edit saves an undo entry,
+  // and a curve of many points would be made anew each time.
+  thread_local TSpline stored;
+  stored.Points.resize(Points.size());
+  for (size_t i = 0; i < Points.size(); ++i) {
+    auto& point = stored.Points[i];
+    if (!point) point = std::make_unique<TPrePoint>();
+    point->Assign(*Points[i]);
+    point->SetXY(AsWritten(Points[i]->X), AsWritten(Points[i]->Y));
   }
   if (stored.PointCount() >= 2) {
     stored.ComputeTangents();
