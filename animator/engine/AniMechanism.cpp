@@ -238,19 +238,27 @@ void TAniMechanism::RebuildTopology() {
   Centres.Init(JointCount(), links);
   // A joint on three or more links joins every pair of them, not only Link1 and Link2: a dyad
   // attached at the joint of an earlier dyad must leave that dyad its common joint.
-  std::vector<std::vector<int32_t>> holders(Joints.size());
+  // Joint j's links are holders[j * links ...], holderCount[j] of them: one block for all joints.
+  std::vector<int32_t> holders(Joints.size() * static_cast<size_t>(links));
+  std::vector<int32_t> holderCount(Joints.size(), 0);
   for (int32_t l = 0; l < links; ++l) {
     const TAniLink& link = *Links[l];
     for (int32_t k = 0; k < link.JointCount; ++k) {
       const int32_t j = link.JointIndex[k];
       if (j < 0) continue;
-      if (std::find(holders[j].begin(), holders[j].end(), l) == holders[j].end()) holders[j].push_back(l);
+      const auto first = holders.begin() + static_cast<ptrdiff_t>(j) * links;
+      const auto last = first + holderCount[j];
+      if (std::find(first, last, l) == last) {
+        *last = l;
+        ++holderCount[j];
+      }
     }
   }
   for (int32_t j = 0; j < JointCount(); ++j) {
-    for (size_t a = 0; a < holders[j].size(); ++a) {
-      for (size_t b = a + 1; b < holders[j].size(); ++b) {
-        const int32_t la = holders[j][a], lb = holders[j][b];
+    const int32_t* held = holders.data() + static_cast<ptrdiff_t>(j) * links;
+    for (int32_t a = 0; a < holderCount[j]; ++a) {
+      for (int32_t b = a + 1; b < holderCount[j]; ++b) {
+        const int32_t la = held[a], lb = held[b];
         SharedJoint[la][lb] = SharedJoint[lb][la] = j;
         Centres.SetCentreIndex(la, lb, j);
       }

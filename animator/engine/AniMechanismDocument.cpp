@@ -109,6 +109,13 @@ std::vector<std::string> UnendedSections(const shared::TTabLines& lines) {
 }  // namespace
 
 void TAniMechanism::SaveToTabLines(shared::TTabLines& lines) const {
+  // A line for each record and two for each section (an undo entry's own among them), room made
+  // once: an input function has at most kMaxSections records, the header and the curve one more.
+  const size_t sections = 8 + Inputs.size();
+  const size_t records = 2 + Joints.size() + 2 * Links.size() + Dyads.size() +
+                         Inputs.size() * TInputFunction::kMaxSections + Curve.Points.size() +
+                         static_cast<size_t>(Areas.Count());
+  lines.Lines.reserve(lines.Lines.size() + 2 * sections + records);
   lines.BeginSection(shared::kProductWord);
   lines.ClearFields();
   lines.AddInt(kFileFormatVersion);

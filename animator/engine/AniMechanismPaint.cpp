@@ -1,6 +1,7 @@
 // Drawing of TAniMechanism on the canvas: links, ground and pin symbols, joints with their marks,
 // traced paths, instant centres, velocity and acceleration arrows, curve and areas.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,8 +40,8 @@ void Hatch(shared::TPaintSurface& surface, int x1, int x2, int y, int depth) {
 void DrawGround(shared::TCanvas2D& canvas, const shared::TComplex& p, int size) {
   const shared::TPoint s = canvas.WorldToScreen(p);
   const int half = size / 2;
-  const std::vector<shared::TPoint> triangle = {
-      {s.X, s.Y}, {s.X - half, s.Y + size}, {s.X + half, s.Y + size}};
+  const std::array<shared::TPoint, 3> triangle = {
+      {{s.X, s.Y}, {s.X - half, s.Y + size}, {s.X + half, s.Y + size}}};
   canvas.Polygon(triangle);
   Hatch(canvas.Surface(), s.X - half - 2, s.X + half + 2, s.Y + size, size / 4);
 }
@@ -80,8 +81,8 @@ void DrawLock(shared::TCanvas2D& canvas, const shared::TComplex& p, int offset, 
   shared::TPaintSurface& surface = canvas.Surface();
   const int left = s.X + offset, right = left + 2 * half, bottom = s.Y - offset, top = bottom - high;
   surface.FillRect(left, top, right + 1, bottom + 1);
-  const std::vector<shared::TPoint> shackle = {
-      {left + 1, top}, {left + 1, top - half}, {right - 1, top - half}, {right - 1, top}};
+  const std::array<shared::TPoint, 4> shackle = {
+      {{left + 1, top}, {left + 1, top - half}, {right - 1, top - half}, {right - 1, top}}};
   surface.Polyline(shackle);
 }
 
@@ -97,9 +98,9 @@ void DrawInputMark(shared::TCanvas2D& canvas, const shared::TComplex& p, int rad
   const auto at = [&](double angle) {
     return shared::TPoint{s.X + shared::PixelOf(radius * std::cos(angle)), s.Y - shared::PixelOf(radius * std::sin(angle))};
   };
-  std::vector<shared::TPoint> arc;
+  std::array<shared::TPoint, 13> arc;
   const double end = 1.5 * kPi;
-  for (int k = 0; k <= 12; ++k) arc.push_back(at(end * k / 12));
+  for (int k = 0; k <= 12; ++k) arc[k] = at(end * k / 12);
   surface.Polyline(arc);
   // Head at the end of the arc, pointing along the turning direction (towards +x on screen).
   const shared::TPoint tip = arc.back();

@@ -143,6 +143,7 @@ double TInputFunction::Entry(int32_t i) const {
   const size_t k = static_cast<size_t>(i);
   if (k < fTable.size()) return fTable[k];
   if (!fOwed) return 0.0;
+  fTable.reserve(std::max(k, static_cast<size_t>(std::max(fSteps, 0))) + 1);
   while (fTable.size() <= k) fTable.push_back(Position(TimeOfStep(static_cast<int32_t>(fTable.size()))));
   return fTable[k];
 }
