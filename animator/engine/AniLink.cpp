@@ -161,10 +161,11 @@ void TAniLink::RemoveJoint(char letter) {
   if (pos < Points.size()) Points.erase(Points.begin() + k);
 }
 
-bool TAniLink::SameName(const std::string& text) const {
-  const std::string other = UpperText(text);
-  if (other.size() != Name.size()) return false;
-  return std::all_of(other.begin(), other.end(), [&](char c) { return Name.find(c) != std::string::npos; });
+bool TAniLink::SameName(const std::string& text) const { return SameUpperName(UpperText(text)); }
+
+bool TAniLink::SameUpperName(const std::string& upper) const {
+  if (upper.size() != Name.size()) return false;
+  return std::all_of(upper.begin(), upper.end(), [&](char c) { return Name.find(c) != std::string::npos; });
 }
 
 double TAniLink::GetAngle(int32_t i) const { return (i < 0 || i > N) ? 0 : Angle[i]; }

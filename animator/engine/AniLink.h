@@ -87,7 +87,10 @@ class TAniLink {
   void SetKinds(const std::string& text);
   void AddJoint(char letter, char kind);
   void RemoveJoint(char letter);
+  // The same joints in any order, whatever the case of the text's letters.
   bool SameName(const std::string& text) const;
+  // As SameName, for a text already in capitals.
+  bool SameUpperName(const std::string& upper) const;
 
   // i > 0 adds the increment to the previous step's angle; i outside 0..N is ignored. Inline:
   // the solution calls it for every link at every step.

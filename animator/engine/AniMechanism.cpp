@@ -125,8 +125,10 @@ int32_t TAniMechanism::FindJoint(char letter) const {
 }
 
 int32_t TAniMechanism::FindLink(const std::string& name) const {
+  // In capitals once, not once for every link it is compared with.
+  const std::string upper = UpperText(name);
   for (int32_t i = LinkCount() - 1; i >= 0; --i) {
-    if (Links[i]->SameName(name)) return i;
+    if (Links[i]->SameUpperName(upper)) return i;
   }
   return -1;
 }
