@@ -63,3 +63,15 @@ function(suite_tests target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# suite_untraced(<files>...): under clang, the given sources of the current folder are built
+# without comparison tracing for the fuzz targets (edge coverage and the sanitizers stay). For
+# code that computes rather than reads: its comparisons are positions, counts and, under
+# UndefinedBehaviorSanitizer, the type, null and alignment checks of every member access. Traced,
+# they took about 40% of a document fuzz run and filled the fuzzer's table of compared values,
+# which it splices into inputs, with the checks' hash values.
+function(suite_untraced)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  endif()
+endfunction()
