@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -29,7 +30,7 @@ namespace {
 constexpr int32_t kReadSteps = 30;
 
 // The store as it stands for the document's file: the name and the folder that drawing names are
-// relative to, worked out once rather than for each of the nine saves and reads of an input.
+// relative to, worked out once rather than for each save and read of an input.
 void Name(shared::TTabLines& lines) {
   static const shared::TTabLines named = [] {
     shared::TTabLines store;
@@ -40,12 +41,15 @@ void Name(shared::TTabLines& lines) {
   lines.BaseDirectory = named.BaseDirectory;
 }
 
-std::string Saved(const quillon::TAniMechanism& mechanism) {
+// The lines a save writes, in a store named like the document.
+shared::TTabLines SavedLines(const quillon::TAniMechanism& mechanism) {
   shared::TTabLines lines;
   Name(lines);
   mechanism.SaveToTabLines(lines);
-  return lines.Text();
+  return lines;
 }
+
+std::string Saved(const quillon::TAniMechanism& mechanism) { return SavedLines(mechanism).Text(); }
 
 // Reads the text into the mechanism; false when the reader refuses it.
 bool Load(quillon::TAniMechanism& mechanism, const std::string& text) {
@@ -61,22 +65,21 @@ bool Load(quillon::TAniMechanism& mechanism, const std::string& text) {
   return true;
 }
 
-// The document's first save. An undo entry holds the same lines, then its own section, but
-// for the names of drawing files: without a file name a save keeps them whole rather than
-// relative to the document's folder. For a document that names none the save is not written
-// twice.
-std::string FirstSave(const quillon::TAniMechanism& mechanism, const shared::TTabLines& entry) {
+// The document's first save, as lines. An undo entry holds the same lines, then its own
+// section, but for the names of drawing files: without a file name a save keeps them whole
+// rather than relative to the document's folder. For a document that names none the save is not
+// written twice; otherwise it is written into own.
+std::span<const std::string> FirstSave(const quillon::TAniMechanism& mechanism, const shared::TTabLines& entry,
+                                       shared::TTabLines& own) {
   const bool namesDrawings = std::any_of(mechanism.Links.begin(), mechanism.Links.end(),
                                          [](const auto& link) { return !link->Drawing->FileName.empty(); });
-  if (namesDrawings) return Saved(mechanism);
+  if (namesDrawings) {
+    own = SavedLines(mechanism);
+    return own.Lines;
+  }
   const auto undo = std::find(entry.Lines.rbegin(), entry.Lines.rend(), "[Undo>");
   if (undo == entry.Lines.rend()) __builtin_trap();
-  std::string text;
-  for (auto line = entry.Lines.begin(); line != undo.base() - 1; ++line) {
-    text += *line;
-    text += shared::kLineEnd;
-  }
-  return text;
+  return std::span(entry.Lines).first(static_cast<size_t>(entry.Lines.rend() - undo) - 1);
 }
 
 }  // namespace
@@ -92,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // An undo entry holds the document as a save writes it, with its name and mark: read back,
   // it gives the same document with the same name and mark.
-  shared::TTabLines entry;
+  shared::TTabLines entry, own;
   mechanism.PrepareUndoState(entry);
-  const std::string first = FirstSave(mechanism, entry);
+  const std::span<const std::string> first = FirstSave(mechanism, entry, own);
   quillon::TAniMechanism other{quillon::TAniMechanism::TBlank{}};
   other.SetPositionCount(kReadSteps);
   try {
@@ -107,11 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first save may settle what the document held loosely; from the second on, a save gives
   // back exactly what was read. Most documents are settled by the first: then the second save
   // is the first and the read above has shown it. Otherwise the second is read again, into a
-  // mechanism that holds a document, as the animator's window takes one after another.
-  const std::string again = Saved(other);
-  if (again != first) {
-    if (!Load(other, again)) __builtin_trap();
-    if (Saved(other) != again) __builtin_trap();
+  // mechanism that holds a document, as the animator's window takes one after another. The
+  // saves are compared line by line, as the store holds them.
+  const shared::TTabLines again = SavedLines(other);
+  if (!std::ranges::equal(again.Lines, first)) {
+    const std::string settled = again.Text();
+    if (!Load(other, settled)) __builtin_trap();
+    if (Saved(other) != settled) __builtin_trap();
   }
 
   fuzz::TNullPaintBox box(400, 300);
