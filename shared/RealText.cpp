@@ -11,7 +11,10 @@ namespace shared {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Most characters are above the blank: one comparison tells them.
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
 
 // Stepped over by hand: a field holds at most a blank or two around its number.
 std::string_view Trim(std::string_view text) {
@@ -30,7 +33,12 @@ std::string_view FormatReal(double value, char (&text)[kRealTextSize]) {
     std::fill(std::copy(word.begin(), word.end(), text), text + kWidth, ' ');
     return {text, kWidth};
   }
-  if (value == 0) value = 0;  // -0 is written as 0
+  // -0 is written as 0; a document holds many zeros, and they need no digits worked out.
+  if (value == 0) {
+    constexpr std::string_view kZero = " 0.00000000000000E+0000";
+    std::copy(kZero.begin(), kZero.end(), text);
+    return {text, kZero.size()};
+  }
   // Rounded to 15 digits, the largest doubles would come out above the largest double and
   // no longer read; they are written rounded down instead.
   constexpr double kLargestWritten = 1.79769313486231e308;

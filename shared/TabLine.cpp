@@ -163,7 +163,11 @@ bool TTabLines::ReadLine() {
   } else {
     CurrentLine = Lines[ReadPosition++];
   }
-  ClearFields();
+  // The fields are assigned over the last record's, and only those it had beyond this one's
+  // are cleared afterwards.
+  const int32_t used = FirstField + FieldCount;
+  FieldCount = 0;
+  FirstField = 0;
   // Empty fields between TABs survive; empty fields at the end of the line are lost; fields
   // beyond the 51st are dropped.
   size_t start = 0;
@@ -177,6 +181,7 @@ bool TTabLines::ReadLine() {
     AddField(line.substr(start, tab - start));
     start = tab + 1;
   }
+  for (int32_t i = FieldCount; i < used; ++i) Fields[i].clear();
   return !atEnd && !SameTextIgnoringCase(CurrentLine, EndMarker);
 }
 
