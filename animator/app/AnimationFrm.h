@@ -266,6 +266,7 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The widgets and their wiring, in AnimationFrmLayout.cpp.
   void CreateComponents();
   void ApplyGraphHeight();
   // A button with a tool is a check button that chooses it.
@@ -275,6 +276,12 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   QList<QToolButton*> ToolButtons() const;
   void SetTool(TTool tool);
   QAction* NewPopItem(const char* name, const char* caption, const char* hint);
+  // "Short|Long": the tool tip shows the short part, the status line the long one.
+  static void SetHint(QWidget* target, const std::string& hint);
+  static void SetHint(QAction* target, const std::string& hint);
+  // The short hint is also the button's text, which the screen readers tell; the bars show only
+  // the pictures.
+  static void SetButtonHint(QToolButton* button, const std::string& hint);
   void SetStartState(bool running);
   // The bar to p; its change handler runs also when the position does not move.
   void SetTrackBarPosition(int p);
