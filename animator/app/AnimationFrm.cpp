@@ -202,8 +202,17 @@ bool TAnimationFrm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+bool TAnimationFrm::TakeOver() {
+  if (RefuseWhileBusy()) return false;
+  StopAnimation();
+  return true;
+}
+
+void TAnimationFrm::StopAnimation() { SetStartState(false); }
+
 bool TAnimationFrm::BeginLoop(TLoop loop) {
   if (RunningLoop() != TLoop::None) return false;
+  StopAnimation();
   LoopScope.emplace();
   FLoop = loop;
   FilmStopped = false;
@@ -649,6 +658,8 @@ void TAnimationFrm::SpeedButtonClick() {
 }
 
 void TAnimationFrm::AnimationTimerTimer() {
+  // A dialog, a read or a save holds the steps where they are until it closes.
+  if (!shared::BackgroundMayRun()) return;
   // Off while the frame is drawn, so slow frames never queue up.
   AnimationTimer->stop();
   int p = PositionTrackBar->value() + FStepsPerTick;
@@ -754,7 +765,7 @@ void TAnimationFrm::RecordButtonClick() {
 // Documents.
 
 void TAnimationFrm::NewMechanism(int typeNumber) {
-  if (RefuseWhileBusy()) return;
+  if (!TakeOver()) return;
   // The previous mechanism stays restorable by Undo.
   FMechanism->SaveUndoState(shared::TabLines());
   if (FCanvas->GridStyle == shared::TGridStyle::Background) FCanvas->GridStyle = shared::TGridStyle::Lines;
@@ -772,7 +783,7 @@ void TAnimationFrm::NewMechanism(int typeNumber) {
 }
 
 void TAnimationFrm::LoadFromFile(const std::string& fileName) {
-  if (RefuseWhileBusy()) return;
+  if (!TakeOver()) return;
   shared::TTabLines& store = shared::TabLines();
   std::error_code error;
   bool whole = true;
@@ -831,7 +842,7 @@ void TAnimationFrm::CopyToClipboard() {
 }
 
 void TAnimationFrm::PasteFromClipboard() {
-  if (RefuseWhileBusy()) return;
+  if (!TakeOver()) return;
   shared::TTabLines& store = shared::TabLines();
   try {
     if (!store.LoadFromClipboard(Clipboard)) {

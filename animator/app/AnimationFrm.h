@@ -59,7 +59,8 @@ class TAnimationFrm : public QWidget, public TDocumentView {
 
   // The document view of the main window.
   QWidget* Widget() override { return this; }
-  // Refused (a warning in the log) while a loop runs, as are open, paste and undo.
+  // Refused (a warning in the log) while a loop runs, as are open, paste and undo; New, open and
+  // paste stop the animation (TakeOver).
   void NewMechanism(int typeNumber) override;
   void LoadFromFile(const std::string& fileName) override;
   // An empty name keeps FileName.
@@ -175,6 +176,11 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   // counts as a modal scope, so the clipboard take-over waits for its end.
   bool BeginLoop(TLoop loop = TLoop::Fit);
   void EndLoop();
+  // The gate of the commands that replace the document (open, New, a preset, paste): false,
+  // with the busy notice, while busy; otherwise the animation stops, as it does when a loop
+  // begins, so the timer never steps through a document that is being replaced, fitted or
+  // filmed. While a modal scope is open (a dialog, a read or a save) its ticks step nothing.
+  bool TakeOver();
   TLoop RunningLoop() const { return FLoop; }
   // The one busy check of every entry point: true, with the busy notice in the log, while a loop
   // runs or a modal scope is open (a command that arrives through the event pump of a dialog,
@@ -283,6 +289,8 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   // the pictures.
   static void SetButtonHint(QToolButton* button, const std::string& hint);
   void SetStartState(bool running);
+  // Start released and the timer off; the step stays where it is.
+  void StopAnimation();
   // The bar to p; its change handler runs also when the position does not move.
   void SetTrackBarPosition(int p);
   void RefreshTrackBar();
