@@ -1,11 +1,20 @@
-// What dialog tests of both programs share: a sound that counts its beeps, and the widget that
-// Tab moves to.
+// What dialog tests of both programs share: a sound that counts its beeps, the widget that Tab
+// moves to, and the check that a long status-bar message moves no field.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QStatusBar>
 #include <QWidget>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "shared/Sound.h"
+#include "shared/qt/DialogStatus.h"
 
 namespace test_support {
 
@@ -24,6 +33,51 @@ inline QWidget* NextTabStop(QWidget* w) {
   for (QWidget* next = w->nextInFocusChain(); next != w; next = next->nextInFocusChain())
     if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible()) return next;
   return nullptr;
+}
+
+// The shown dialog's refusal (`refuse`) leaves a message far wider than the bar, as a conversion
+// message that repeats a long typed text: the bar keeps its height of one line and every widget
+// of the dialog its place and size, the panel shows the message cut short with "...", and its
+// tool tip holds the whole; clearing the bar moves nothing either.
+inline void ExpectLongMessageMovesNothing(QDialog& dialog, shared::TDialogStatus& status,
+                                          const std::function<void()>& refuse) {
+  dialog.show();
+  QCoreApplication::processEvents();
+  const auto places = [&dialog] {
+    std::map<QWidget*, QRect> at;
+    for (QWidget* w : dialog.findChildren<QWidget*>())
+      if (w->isVisible()) at[w] = w->geometry();
+    return at;
+  };
+  const auto expectUnmoved = [&](const std::map<QWidget*, QRect>& before) {
+    const auto after = places();
+    for (const auto& [widget, rect] : before) {
+      auto found = after.find(widget);
+      ASSERT_NE(found, after.end()) << widget->objectName().toStdString() << " was hidden";
+      EXPECT_TRUE(found->second == rect) << widget->metaObject()->className() << " "
+                                         << widget->objectName().toStdString() << " moved or changed size";
+    }
+  };
+  const auto before = places();
+  const QSize size = dialog.size();
+  const int barHeight = status.StatusBar1->height();
+  refuse();
+  QCoreApplication::processEvents();
+  const QString message = status.Text();
+  ASSERT_GT(status.Panel->fontMetrics().horizontalAdvance(message), 2 * dialog.width()) << "not long enough";
+  EXPECT_EQ(dialog.size(), size);
+  EXPECT_EQ(status.StatusBar1->height(), barHeight);
+  EXPECT_LT(barHeight, 2 * status.Panel->fontMetrics().lineSpacing()) << "more than one line";
+  expectUnmoved(before);
+  EXPECT_EQ(status.Panel->toolTip(), message);
+  EXPECT_TRUE(status.Panel->text().endsWith(QChar(0x2026))) << status.Panel->text().toStdString();
+  EXPECT_TRUE(message.startsWith(status.Panel->text().chopped(1)));
+  EXPECT_LE(status.Panel->fontMetrics().horizontalAdvance(status.Panel->text()), status.Panel->contentsRect().width());
+  status.Clear();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(status.Text(), QString());
+  EXPECT_EQ(status.Panel->toolTip(), QString());
+  expectUnmoved(before);
 }
 
 }  // namespace test_support
