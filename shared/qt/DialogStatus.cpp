@@ -50,6 +50,23 @@ double EditToSIWithin(int category, const QString& text, double low, double high
   return Convert().TextToSIWithin(category, FromQString(text.trimmed()), low, high);
 }
 
+void ShowStatusMessage(QStatusBar* bar, const QString& message) {
+  bar->setToolTip(message);
+  if (message.isEmpty()) {
+    bar->clearMessage();
+    return;
+  }
+  // A bar not yet laid out has no width to cut to.
+  if (!bar->isVisible()) {
+    bar->showMessage(message);
+    return;
+  }
+  // The bar draws its message from a margin of its own on either side.
+  const QFontMetrics metrics = bar->fontMetrics();
+  const int room = bar->contentsRect().width() - 2 * metrics.horizontalAdvance(QStringLiteral("xx"));
+  bar->showMessage(metrics.elidedText(message, Qt::ElideRight, std::max(room, 0)));
+}
+
 TDialogStatus::TDialogStatus(QWidget* dialog) : QObject(dialog) {
   StatusBar1 = new QStatusBar(dialog);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

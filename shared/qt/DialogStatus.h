@@ -28,6 +28,10 @@ double EditToSIWithin(int category, const QString& text, double low, double high
 void ShowEditText(QLineEdit* edit, const QString& text);
 bool EditUnchanged(const QLineEdit* edit);
 
+// The message of a dialog that writes to its QStatusBar itself: one line, cut with "..." to the
+// bar's width, the whole in the bar's tool tip. An empty message clears both.
+void ShowStatusMessage(QStatusBar* bar, const QString& message);
+
 class TDialogStatus : public QObject {
   Q_OBJECT
 

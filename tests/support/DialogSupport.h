@@ -37,10 +37,14 @@ inline QWidget* NextTabStop(QWidget* w) {
 
 // The shown dialog's refusal (`refuse`) leaves a message far wider than the bar, as a conversion
 // message that repeats a long typed text: the bar keeps its height of one line and every widget
-// of the dialog its place and size, the panel shows the message cut short with "...", and its
-// tool tip holds the whole; clearing the bar moves nothing either.
-inline void ExpectLongMessageMovesNothing(QDialog& dialog, shared::TDialogStatus& status,
-                                          const std::function<void()>& refuse) {
+// of the dialog its place and size, the bar shows the message cut short with "..." (`shown`),
+// and the tool tip of `tipped` holds the whole (`whole`); clearing it (`clear`) moves nothing
+// either.
+inline void ExpectLongStatusMessageMovesNothing(QDialog& dialog, QStatusBar& bar, QWidget& tipped,
+                                                const std::function<void()>& refuse,
+                                                const std::function<QString()>& shown,
+                                                const std::function<QString()>& whole,
+                                                const std::function<void()>& clear) {
   dialog.show();
   QCoreApplication::processEvents();
   const auto places = [&dialog] {
@@ -60,24 +64,33 @@ inline void ExpectLongMessageMovesNothing(QDialog& dialog, shared::TDialogStatus
   };
   const auto before = places();
   const QSize size = dialog.size();
-  const int barHeight = status.StatusBar1->height();
+  const int barHeight = bar.height();
   refuse();
   QCoreApplication::processEvents();
-  const QString message = status.Text();
-  ASSERT_GT(status.Panel->fontMetrics().horizontalAdvance(message), 2 * dialog.width()) << "not long enough";
+  const QString message = whole();
+  const QFontMetrics metrics = bar.fontMetrics();
+  ASSERT_GT(metrics.horizontalAdvance(message), 2 * dialog.width()) << "not long enough";
   EXPECT_EQ(dialog.size(), size);
-  EXPECT_EQ(status.StatusBar1->height(), barHeight);
-  EXPECT_LT(barHeight, 2 * status.Panel->fontMetrics().lineSpacing()) << "more than one line";
+  EXPECT_EQ(bar.height(), barHeight);
+  EXPECT_LT(barHeight, 2 * metrics.lineSpacing()) << "more than one line";
   expectUnmoved(before);
-  EXPECT_EQ(status.Panel->toolTip(), message);
-  EXPECT_TRUE(status.Panel->text().endsWith(QChar(0x2026))) << status.Panel->text().toStdString();
-  EXPECT_TRUE(message.startsWith(status.Panel->text().chopped(1)));
-  EXPECT_LE(status.Panel->fontMetrics().horizontalAdvance(status.Panel->text()), status.Panel->contentsRect().width());
-  status.Clear();
+  EXPECT_EQ(tipped.toolTip(), message);
+  EXPECT_TRUE(shown().endsWith(QChar(0x2026))) << shown().toStdString();
+  EXPECT_TRUE(message.startsWith(shown().chopped(1)));
+  EXPECT_LE(metrics.horizontalAdvance(shown()), bar.contentsRect().width());
+  clear();
   QCoreApplication::processEvents();
-  EXPECT_EQ(status.Text(), QString());
-  EXPECT_EQ(status.Panel->toolTip(), QString());
+  EXPECT_EQ(shown(), QString());
+  EXPECT_EQ(tipped.toolTip(), QString());
   expectUnmoved(before);
+}
+
+// The same for the bar of the dialogs' shared status code.
+inline void ExpectLongMessageMovesNothing(QDialog& dialog, shared::TDialogStatus& status,
+                                          const std::function<void()>& refuse) {
+  ExpectLongStatusMessageMovesNothing(
+      dialog, *status.StatusBar1, *status.Panel, refuse, [&status] { return status.Panel->text(); },
+      [&status] { return status.Text(); }, [&status] { status.Clear(); });
 }
 
 }  // namespace test_support
