@@ -41,12 +41,12 @@ std::string TProgramInfo::PickByLanguage(const std::vector<std::string>& items) 
   return LanguageIndex >= 0 && index < items.size() ? items[index] : items[0];
 }
 
-void TProgramInfo::ShowHelpTopic(const std::string& /*topic*/) const { ShowHelp(); }
+TProgramInfo::THelpShown TProgramInfo::ShowHelpTopic(const std::string& /*topic*/) const { return ShowHelp(); }
 
-void TProgramInfo::ShowHelp() const {
+TProgramInfo::THelpShown TProgramInfo::ShowHelp() const {
   std::error_code error;
-  if (HelpPath.empty() || !fs::is_regular_file(HelpPath, error)) return;
-  ShellOpen(HelpPath);
+  if (HelpPath.empty() || !fs::is_regular_file(HelpPath, error)) return THelpShown::Missing;
+  return ShellOpen(HelpPath) ? THelpShown::Shown : THelpShown::NotOpened;
 }
 
 void CreateProgramInfo() { TProcessWide<TProgramInfo>::Create(); }

@@ -44,9 +44,11 @@ class TProgramInfo {
   std::string PickByLanguage(const std::vector<std::string>& items) const;
   // Opens the help file through the desktop (shared::ShellOpen). A page inside the compiled
   // help file cannot be addressed that way, so every topic opens the help file itself. Nothing
-  // happens when the help file does not exist or no shell-open is connected.
-  void ShowHelpTopic(const std::string& topic) const;
-  void ShowHelp() const;
+  // is opened when the help file does not exist; the answer says what happened, for the program
+  // to tell the user.
+  enum class THelpShown { Shown, Missing, NotOpened };
+  [[nodiscard]] THelpShown ShowHelpTopic(const std::string& topic) const;
+  [[nodiscard]] THelpShown ShowHelp() const;
 };
 
 // The process-wide instance, created at program start before any form and freed at exit.

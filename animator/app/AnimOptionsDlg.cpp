@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 
 #include "animator/app/FieldRange.h"
+#include "animator/app/HelpDisplay.h"
 #include "animator/app/LanguageFile.h"
 #include "shared/Convert.h"
-#include "shared/ProgramInfo.h"
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/PathName.h"
 #include "shared/qt/QtText.h"
@@ -207,6 +207,7 @@ TAnimOptionsDlg::TAnimOptionsDlg(QWidget* parent) : QDialog(parent) {
   HelpButton->setObjectName(QStringLiteral("HelpButton"));
   HelpButton->setAutoDefault(false);
   Status = new shared::TDialogStatus(this);
+  Status->Watch(GridSizeEdit);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (QPushButton* button : {OKBtn, CancelBtn, HelpButton}) buttons->addWidget(button);
@@ -302,13 +303,30 @@ void TAnimOptionsDlg::StepsTrackBarChange() {
 
 bool TAnimOptionsDlg::FormCloseQuery() { return ReadValues(); }
 
+double TAnimOptionsDlg::ReadGridSize() const {
+  if (!(shared::EditToSI(shared::cuLength, GridSizeEdit->text()) > 0)) throw shared::EConvertError("Grid Size > 0");
+  try {
+    return EditToSIWithin(kLengthRange, GridSizeEdit->text());
+  } catch (const shared::EConvertError&) {
+    // The range of lengths starts below zero; the grid's own starts above it.
+    const shared::TConvert& convert = shared::Convert();
+    throw shared::EConvertError("Grid Size > 0 and at most " + convert.BoundText(shared::cuLength, kLengthRange.High) +
+                                " " + convert.UnitSymbol(shared::cuLength));
+  }
+}
+
 bool TAnimOptionsDlg::ReadValues() {
   try {
-    if (!(shared::EditToSI(shared::cuLength, GridSizeEdit->text()) > 0))
-      throw shared::EConvertError("Grid Size > 0");
-    GridSize = EditToSIWithin(kLengthRange, GridSizeEdit->text());
+    GridSize = ReadGridSize();
   } catch (const shared::EConvertError& error) {
-    Status->Fail(shared::ToQString(error.what()));
+    Status->Fail(shared::ToQString(error.what()), [this] {
+      try {
+        ReadGridSize();
+        return false;
+      } catch (const shared::EConvertError&) {
+        return true;
+      }
+    });
     // The edit may sit on a page that is not shown.
     PageControl1->setCurrentWidget(GridSizeEdit->parentWidget());
     GridSizeEdit->setFocus();
@@ -341,7 +359,7 @@ void TAnimOptionsDlg::SetStick(bool on) { StickCheckBox->setChecked(on); }
 
 void TAnimOptionsDlg::Timer1Timer() { Status->Timer1Timer(); }
 
-void TAnimOptionsDlg::HelpButtonClick() { shared::ProgramInfo().ShowHelpTopic("viewoptions.html"); }
+void TAnimOptionsDlg::HelpButtonClick() { ShowHelp("viewoptions.html"); }
 
 void TAnimOptionsDlg::SetLanguage(const TLanguageFile& texts) {
   const auto read = [&](const char* key, const char* fallback) {

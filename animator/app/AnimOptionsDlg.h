@@ -122,6 +122,9 @@ class TAnimOptionsDlg : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The grid size in SI units: more than nothing and at most the longest length, one rule in
+  // both of its messages. Raises shared::EConvertError.
+  double ReadGridSize() const;
   void EnableBackgroundEdits();
   QRadioButton* BackgroundButton(shared::TGridStyle style) const;
 };

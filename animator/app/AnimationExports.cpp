@@ -50,8 +50,6 @@ void TAnimationFrm::ExportAVI(const std::string& fileName) {
   };
   const std::string failurePrefix = "Cannot write film file \"" + fileName + "\": ";
   try {
-    // The running animation would move the steps under the recording.
-    SetStartState(false);
     // A folder that cannot take the film is told before a cycle is recorded for nothing.
     { const shared::TReplacingFile probe(fileName, ".avi~", failurePrefix); }
     const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillon-film-XXXXXX"));

@@ -59,7 +59,8 @@ class TAnimationFrm : public QWidget, public TDocumentView {
 
   // The document view of the main window.
   QWidget* Widget() override { return this; }
-  // Refused (a warning in the log) while a loop runs, as are open, paste and undo.
+  // Refused (a warning in the log) while a loop runs, as are open, paste and undo; New, open and
+  // paste stop the animation (TakeOver).
   void NewMechanism(int typeNumber) override;
   void LoadFromFile(const std::string& fileName) override;
   // An empty name keeps FileName.
@@ -175,6 +176,11 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   // counts as a modal scope, so the clipboard take-over waits for its end.
   bool BeginLoop(TLoop loop = TLoop::Fit);
   void EndLoop();
+  // The gate of the commands that replace the document (open, New, a preset, paste): false,
+  // with the busy notice, while busy; otherwise the animation stops, as it does when a loop
+  // begins, so the timer never steps through a document that is being replaced, fitted or
+  // filmed. While a modal scope is open (a dialog, a read or a save) its ticks step nothing.
+  bool TakeOver();
   TLoop RunningLoop() const { return FLoop; }
   // The one busy check of every entry point: true, with the busy notice in the log, while a loop
   // runs or a modal scope is open (a command that arrives through the event pump of a dialog,
@@ -266,6 +272,7 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The widgets and their wiring, in AnimationFrmLayout.cpp.
   void CreateComponents();
   void ApplyGraphHeight();
   // A button with a tool is a check button that chooses it.
@@ -275,7 +282,15 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   QList<QToolButton*> ToolButtons() const;
   void SetTool(TTool tool);
   QAction* NewPopItem(const char* name, const char* caption, const char* hint);
+  // "Short|Long": the tool tip shows the short part, the status line the long one.
+  static void SetHint(QWidget* target, const std::string& hint);
+  static void SetHint(QAction* target, const std::string& hint);
+  // The short hint is also the button's text, which the screen readers tell; the bars show only
+  // the pictures.
+  static void SetButtonHint(QToolButton* button, const std::string& hint);
   void SetStartState(bool running);
+  // Start released and the timer off; the step stays where it is.
+  void StopAnimation();
   // The bar to p; its change handler runs also when the position does not move.
   void SetTrackBarPosition(int p);
   void RefreshTrackBar();

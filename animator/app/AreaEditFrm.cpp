@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 #include "animator/app/FieldRange.h"
+#include "animator/app/HelpDisplay.h"
 #include "animator/app/MainForm.h"
 #include "animator/engine/StdOut.h"
 #include "shared/Convert.h"
-#include "shared/ProgramInfo.h"
 #include "shared/Sound.h"
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtText.h"
@@ -289,6 +289,6 @@ void TAreaEditFrm::VisibleCheckBoxClick() {
   if (OnChange) OnChange();
 }
 
-void TAreaEditFrm::HelpButtonClick() { shared::ProgramInfo().ShowHelpTopic("area_edit.html"); }
+void TAreaEditFrm::HelpButtonClick() { ShowHelp("area_edit.html"); }
 
 }  // namespace quillon

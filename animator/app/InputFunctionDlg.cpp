@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "animator/app/FieldRange.h"
+#include "animator/app/HelpDisplay.h"
 #include "animator/app/SimpleGraphFrm.h"
 #include "shared/Convert.h"
-#include "shared/ProgramInfo.h"
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtText.h"
 
@@ -88,8 +88,12 @@ TInputFunctionDlg::TInputFunctionDlg(QWidget* parent) : QDialog(parent) {
   OKBtn = NewButton(this, "OKBtn", "OK");
   CancelBtn = NewButton(this, "CancelBtn", "Cancel");
   HelpButton = NewButton(this, "HelpButton", "Help");
-  ShowLabelsButton = NewButton(this, "ShowLabelsButton", "Hide Labels");
+  // The graph starts without its scales and legend; the button shows them.
+  ShowLabelsButton = NewButton(this, "ShowLabelsButton", "Show Labels");
   Status = new shared::TDialogStatus(this);
+  Status->Watch(FunTypeBox);
+  Status->Watch(TimeEdit);
+  Status->Watch(DispEdit);
 
   auto* edits = new QGridLayout;
   edits->addWidget(FunTypeLabel, 0, 0);
@@ -136,9 +140,7 @@ TInputFunctionDlg::TInputFunctionDlg(QWidget* parent) : QDialog(parent) {
     if (FormCloseQuery()) accept();
   });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-  // The graph starts with its scales and legend; the button hides them.
-  SimpleGraphFrm1->ShowLabels = true;
+  SimpleGraphFrm1->ShowLabels = false;
 }
 
 TInputFunctionDlg::~TInputFunctionDlg() = default;
@@ -204,28 +206,48 @@ void TInputFunctionDlg::ShowCurrent() {
   DispEdit->setText(Text(FWorkCopy->DisplacementText(FCurrent)));
 }
 
+void TInputFunctionDlg::ReadEdits(int& stage, int& law, double& time, double& displacement) const {
+  stage = 1;
+  if (FunTypeBox->currentIndex() < 0) throw shared::EConvertError("Select a function type!");
+  law = FunTypeBox->currentIndex();
+  stage = 2;
+  if (TimeEdit->text().trimmed().isEmpty()) throw shared::EConvertError("Set the time interval!");
+  if (!(shared::EditToSI(shared::cuTime, TimeEdit->text()) > 0)) throw shared::EConvertError("Time > 0");
+  // Within these ranges every law gives finite values, so no section the list shows is dropped
+  // later on the way to the mechanism.
+  time = EditToSIWithin(kDurationRange, TimeEdit->text());
+  stage = 3;
+  if (DispEdit->text().trimmed().isEmpty())
+    throw shared::EConvertError("Set the displacement for this time interval!");
+  displacement = EditToSIWithin(TravelRange(FWorkCopy->UnitCategory), DispEdit->text());
+}
+
 bool TInputFunctionDlg::ReadEdits() {
   int stage = 1;
   try {
-    if (FunTypeBox->currentIndex() < 0) throw shared::EConvertError("Select a function type!");
-    Law = FunTypeBox->currentIndex();
-    stage = 2;
-    if (TimeEdit->text().trimmed().isEmpty()) throw shared::EConvertError("Set the time interval!");
-    if (!(shared::EditToSI(shared::cuTime, TimeEdit->text()) > 0)) throw shared::EConvertError("Time > 0");
-    // Within these ranges every law gives finite values, so no section the list shows is
-    // dropped later on the way to the mechanism.
-    Time = EditToSIWithin(kDurationRange, TimeEdit->text());
-    stage = 3;
-    if (DispEdit->text().trimmed().isEmpty())
-      throw shared::EConvertError("Set the displacement for this time interval!");
-    Displacement = EditToSIWithin(TravelRange(FWorkCopy->UnitCategory), DispEdit->text());
-    return true;
+    ReadEdits(stage, Law, Time, Displacement);
   } catch (const shared::EConvertError& error) {
-    Status->Fail(Text(error.what()));
+    // The message holds until the edits read past its stage.
+    const int failed = stage;
+    Status->Fail(Text(error.what()), [this, failed] {
+      int now = 1;
+      int law = 0;
+      double time = 0;
+      double displacement = 0;
+      try {
+        ReadEdits(now, law, time, displacement);
+        return false;
+      } catch (const shared::EConvertError&) {
+        return now <= failed;
+      }
+    });
     QWidget* const failing[3] = {FunTypeBox, TimeEdit, DispEdit};
     failing[stage - 1]->setFocus();
     return false;
   }
+  // What a message named is mended now: a refused value, or the list's size.
+  Status->Clear();
+  return true;
 }
 
 void TInputFunctionDlg::AddButtonClick() {
@@ -287,7 +309,7 @@ void TInputFunctionDlg::ShowLabelsButtonClick() {
   graph.PaintBox1->update();
 }
 
-void TInputFunctionDlg::HelpButtonClick() { shared::ProgramInfo().ShowHelpTopic(HelpTopic); }
+void TInputFunctionDlg::HelpButtonClick() { ShowHelp(HelpTopic); }
 
 bool TInputFunctionDlg::FormCloseQuery() {
   if (!Target) return true;

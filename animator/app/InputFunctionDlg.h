@@ -52,7 +52,8 @@ class TInputFunctionDlg : public QDialog {
 
   void RefreshList();
   void ShowCurrent();
-  // Law, Time and Displacement from the edits; a failure is reported in the status bar.
+  // Law, Time and Displacement from the edits; a failure is reported in the status bar, and a
+  // success takes the last message away.
   bool ReadEdits();
   void RefreshGraph();
 
@@ -84,6 +85,9 @@ class TInputFunctionDlg : public QDialog {
   int SelectedRow() const;
   void SelectRow(int row);
   QStringList RowTexts(int i) const;
+  // The three values; raises shared::EConvertError for the first refused, with `stage` naming it
+  // (1 the law, 2 the time, 3 the displacement).
+  void ReadEdits(int& stage, int& law, double& time, double& displacement) const;
 
   std::unique_ptr<TInputFunction> FWorkCopy;
   TInputFunction* Target = nullptr;

@@ -29,6 +29,7 @@
 #include "animator/app/AreaEditFrm.h"
 #include "animator/app/DXFImportDlg.h"
 #include "animator/app/ExcelExportDlg.h"
+#include "animator/app/HelpDisplay.h"
 #include "animator/app/InformationBox.h"
 #include "animator/app/LanguageFile.h"
 #include "animator/app/MessageMemo.h"
@@ -657,12 +658,7 @@ void TMainForm::ClearProjectInfo() {
   if (AppDialogs().ProjectInfoDialog) AppDialogs().ProjectInfoDialog->SetDefaults();
 }
 
-void TMainForm::HelpContentsClick() {
-  const std::string& help = shared::ProgramInfo().HelpPath;
-  if (ReportMissing("The help file ", help)) return;
-  // What showing the help does, with a word when no program shows it.
-  OpenOrTell(help, NotOpenedText(QStringLiteral("The help file"), shared::FromPath(help)));
-}
+void TMainForm::HelpContentsClick() { ShowHelp(); }
 
 void TMainForm::HelpManualClick() {
   const std::string& manual = shared::ProgramInfo().ManualPath;

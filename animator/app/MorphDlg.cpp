@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "animator/app/FieldRange.h"
+#include "animator/app/HelpDisplay.h"
 #include "shared/Convert.h"
-#include "shared/ProgramInfo.h"
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtText.h"
 
@@ -76,6 +76,7 @@ TMorphDlg::TMorphDlg(QWidget* parent) : QDialog(parent) {
   // The note wraps within the width of the edits and buttons, and is read whole.
   setMinimumWidth(fontMetrics().horizontalAdvance(note->text()) / 2 + 40);
 
+  for (QLineEdit* e : {ResizeEdit, MoveXEdit, MoveYEdit, RotateEdit}) Status->Watch(e);
   connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] {
     if (FormCloseQuery()) accept();
@@ -116,46 +117,64 @@ void TMorphDlg::ShowValues() {
 
 bool TMorphDlg::FormCloseQuery() { return ReadValues(); }
 
-bool TMorphDlg::ReadValues() {
-  QLineEdit* const edits[4] = {ResizeEdit, MoveXEdit, MoveYEdit, RotateEdit};
-  int stage = 1;
-  try {
-    const double resize = EditToSIWithin(kFactorRange, ResizeEdit->text());
-    if (resize == 0) throw shared::EConvertError("Resize factor should not be equal to 0!");
-    if (std::fabs(resize) < kMinFactorSize) {
-      const std::string low = shared::Convert().BoundText(shared::cuNone, kMinFactorSize);
-      const std::string high = shared::Convert().BoundText(shared::cuNone, kFactorRange.High);
-      throw shared::EConvertError("Value should be between " + low + " and " + high + ", or between -" +
-                                  high + " and -" + low);
-    }
-    stage = 2;
-    const double moveX = EditToSIWithin(kLengthRange, MoveXEdit->text());
-    stage = 3;
-    const double moveY = EditToSIWithin(kLengthRange, MoveYEdit->text());
-    stage = 4;
-    const double rotate = EditToSIWithin(kDirectionRange, RotateEdit->text());
-    if (ResultFits && !ResultFits(resize, moveX, moveY, rotate)) {
-      // The first of the values that change anything.
-      stage = resize != 1 ? 1 : moveX != 0 ? 2 : moveY != 0 ? 3 : 4;
-      const shared::TConvert& convert = shared::Convert();
-      throw shared::EConvertError("Joints should stay between " +
-                                  convert.BoundText(shared::cuLength, kLengthRange.Low) + " and " +
-                                  convert.BoundText(shared::cuLength, kLengthRange.High) + " " +
-                                  convert.UnitSymbol(shared::cuLength));
-    }
-    Resize = resize;
-    MoveX = moveX;
-    MoveY = moveY;
-    Rotate = rotate;
-    return true;
-  } catch (const shared::EConvertError& error) {
-    Status->Fail(shared::ToQString(error.what()));
-    edits[stage - 1]->setFocus();
-    return false;
+void TMorphDlg::ReadEdits(int& stage, double (&values)[4]) const {
+  stage = 1;
+  const double resize = EditToSIWithin(kFactorRange, ResizeEdit->text());
+  if (resize == 0) throw shared::EConvertError("Resize factor should not be equal to 0!");
+  if (std::fabs(resize) < kMinFactorSize) {
+    const std::string low = shared::Convert().BoundText(shared::cuNone, kMinFactorSize);
+    const std::string high = shared::Convert().BoundText(shared::cuNone, kFactorRange.High);
+    throw shared::EConvertError("Value should be between " + low + " and " + high + ", or between -" + high +
+                                " and -" + low);
+  }
+  values[0] = resize;
+  stage = 2;
+  values[1] = EditToSIWithin(kLengthRange, MoveXEdit->text());
+  stage = 3;
+  values[2] = EditToSIWithin(kLengthRange, MoveYEdit->text());
+  stage = 4;
+  values[3] = EditToSIWithin(kDirectionRange, RotateEdit->text());
+  stage = 5;
+  if (ResultFits && !ResultFits(values[0], values[1], values[2], values[3])) {
+    const shared::TConvert& convert = shared::Convert();
+    throw shared::EConvertError("Joints should stay between " + convert.BoundText(shared::cuLength, kLengthRange.Low) +
+                                " and " + convert.BoundText(shared::cuLength, kLengthRange.High) + " " +
+                                convert.UnitSymbol(shared::cuLength));
   }
 }
 
-void TMorphDlg::HelpButtonClick() { shared::ProgramInfo().ShowHelpTopic("move.html"); }
+bool TMorphDlg::ReadValues() {
+  int stage = 1;
+  double values[4] = {};
+  try {
+    ReadEdits(stage, values);
+  } catch (const shared::EConvertError& error) {
+    // The message holds until the edits read past its stage.
+    const int failed = stage;
+    Status->Fail(shared::ToQString(error.what()), [this, failed] {
+      int now = 1;
+      double again[4] = {};
+      try {
+        ReadEdits(now, again);
+        return false;
+      } catch (const shared::EConvertError&) {
+        return now <= failed;
+      }
+    });
+    // Joints beyond the range: the first of the values that change anything.
+    if (stage == 5) stage = values[0] != 1 ? 1 : values[1] != 0 ? 2 : values[2] != 0 ? 3 : 4;
+    QLineEdit* const edits[4] = {ResizeEdit, MoveXEdit, MoveYEdit, RotateEdit};
+    edits[stage - 1]->setFocus();
+    return false;
+  }
+  Resize = values[0];
+  MoveX = values[1];
+  MoveY = values[2];
+  Rotate = values[3];
+  return true;
+}
+
+void TMorphDlg::HelpButtonClick() { ShowHelp("move.html"); }
 
 void TMorphDlg::Timer1Timer() { Status->Timer1Timer(); }
 

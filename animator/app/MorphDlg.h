@@ -54,6 +54,11 @@ class TMorphDlg : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  // Resize, move X, move Y and rotate from the edits; raises shared::EConvertError for the first
+  // refused value, with `stage` naming it (1 to 4, in that order; 5 the joints they would move).
+  void ReadEdits(int& stage, double (&values)[4]) const;
 };
 
 }  // namespace quillon

@@ -15,13 +15,13 @@
 #include <cmath>
 
 #include "animator/app/FieldRange.h"
+#include "animator/app/HelpDisplay.h"
 #include "animator/app/MainForm.h"
 #include "animator/app/TrackBar.h"
 #include "animator/engine/MechOptimize.h"
 #include "animator/engine/Spline.h"
 #include "animator/engine/StdOut.h"
 #include "shared/Convert.h"
-#include "shared/ProgramInfo.h"
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtText.h"
 
@@ -342,6 +342,6 @@ void TSplineEditFrm::VisibleCheckBoxClick() {
 
 void TSplineEditFrm::OptimizeTypeRadioClick(int index) { FittingMode = index; }
 
-void TSplineEditFrm::HelpButtonClick() { shared::ProgramInfo().ShowHelpTopic("curve_edit.html"); }
+void TSplineEditFrm::HelpButtonClick() { ShowHelp("curve_edit.html"); }
 
 }  // namespace quillon

@@ -163,9 +163,19 @@ std::vector<std::pair<std::string, int32_t>> TDXFDrawing::UndrawnKinds() const {
         ++found->second;
     }
   };
-  count(*this);
-  for (int32_t i = 0; i < Blocks.Count(); ++i)
-    if (const auto* block = dynamic_cast<const TGeneralList*>(Blocks.Items(i))) count(*block);
+  // A block is drawn only through an INSERT of the ENTITIES section or of a block so drawn; one
+  // that nothing inserts (a CAD program's arrow heads, kept for later) draws nothing. Each block
+  // counts once, however often it is inserted, and a block that inserts itself ends the search.
+  std::vector<const TGeneralList*> drawn{this};
+  for (size_t next = 0; next < drawn.size(); ++next) {
+    const TGeneralList& list = *drawn[next];
+    count(list);
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      const auto* insert = dynamic_cast<const TDXFInsert*>(list.Items(i));
+      if (insert == nullptr || insert->Block == nullptr) continue;
+      if (std::find(drawn.begin(), drawn.end(), insert->Block) == drawn.end()) drawn.push_back(insert->Block);
+    }
+  }
   return kinds;
 }
 

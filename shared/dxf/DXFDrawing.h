@@ -61,8 +61,9 @@ class TDXFDrawing : public TGeneralList {
   void DrawAt(TCanvas2D& canvas, double x, double y, double angle);
 
   // Entities that no reader class draws (keywords such as LWPOLYLINE, HATCH or SPLINE) or that
-  // were refused for a number that is not finite, in the ENTITIES section and in the blocks: per
-  // keyword as in the file, in the order first met.
+  // were refused for a number that is not finite, in the ENTITIES section and in the blocks that
+  // it inserts, directly or through other blocks: per keyword as in the file, in the order first
+  // met. Blocks that nothing inserts are not drawn at all and are left out.
   std::vector<std::pair<std::string, int32_t>> UndrawnKinds() const;
   // Empty when every entity is of a kind that is drawn; otherwise FileName and the counts, as
   // "part.dxf holds entities that are not drawn: 3 LWPOLYLINE, 1 HATCH.", for a warning.

@@ -1,13 +1,17 @@
 // The status bar of the programs' dialogs that reports a refused input.
 #include "shared/qt/DialogStatus.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shared/Convert.h"
 #include "shared/Sound.h"
@@ -46,6 +50,23 @@ double EditToSIWithin(int category, const QString& text, double low, double high
   return Convert().TextToSIWithin(category, FromQString(text.trimmed()), low, high);
 }
 
+void ShowStatusMessage(QStatusBar* bar, const QString& message) {
+  bar->setToolTip(message);
+  if (message.isEmpty()) {
+    bar->clearMessage();
+    return;
+  }
+  // A bar not yet laid out has no width to cut to.
+  if (!bar->isVisible()) {
+    bar->showMessage(message);
+    return;
+  }
+  // The bar draws its message from a margin of its own on either side.
+  const QFontMetrics metrics = bar->fontMetrics();
+  const int room = bar->contentsRect().width() - 2 * metrics.horizontalAdvance(QStringLiteral("xx"));
+  bar->showMessage(metrics.elidedText(message, Qt::ElideRight, std::max(room, 0)));
+}
+
 TDialogStatus::TDialogStatus(QWidget* dialog) : QObject(dialog) {
   StatusBar1 = new QStatusBar(dialog);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -55,8 +76,12 @@ TDialogStatus::TDialogStatus(QWidget* dialog) : QObject(dialog) {
   Panel->setObjectName(QStringLiteral("StatusPanel"));
   // A sunken panel, so the bar shows as one before its first message.
   Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  // A conversion message repeats what was typed, however long: it wraps rather than clips.
-  Panel->setWordWrap(true);
+  // One line, empty or not: a message that wrapped would push the fields up under the pointer.
+  // Its width follows the dialog's, never the message's.
+  Panel->setWordWrap(false);
+  Panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  Panel->setFixedHeight(Panel->fontMetrics().height() + 2 * Panel->frameWidth() + 2);
+  Panel->installEventFilter(this);
   StatusBar1->addWidget(Panel, 1);
   Timer1 = new QTimer(dialog);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -67,15 +92,33 @@ TDialogStatus::TDialogStatus(QWidget* dialog) : QObject(dialog) {
 void TDialogStatus::Clear() {
   Timer1->stop();
   Timer1->setInterval(kRestoreMs);
-  Panel->clear();
+  StillRefused = nullptr;
+  FText.clear();
+  ShowText();
   SetHighlighted(false);
 }
 
-void TDialogStatus::Fail(const QString& message) {
-  Panel->setText(message);
+void TDialogStatus::Fail(const QString& message) { Fail(message, nullptr); }
+
+void TDialogStatus::Fail(const QString& message, std::function<bool()> stillRefused) {
+  StillRefused = std::move(stillRefused);
+  FText = message;
+  ShowText();
   SetHighlighted(true);
   Beep();
   Timer1->start();
+}
+
+void TDialogStatus::Watch(QLineEdit* edit) {
+  connect(edit, &QLineEdit::textChanged, this, [this] { Recheck(); });
+}
+
+void TDialogStatus::Watch(QComboBox* box) {
+  connect(box, &QComboBox::currentIndexChanged, this, [this] { Recheck(); });
+}
+
+void TDialogStatus::Recheck() {
+  if (StillRefused && !StillRefused()) Clear();
 }
 
 void TDialogStatus::Timer1Timer() {
@@ -83,7 +126,18 @@ void TDialogStatus::Timer1Timer() {
   SetHighlighted(false);
 }
 
-QString TDialogStatus::Text() const { return Panel->text(); }
+void TDialogStatus::ShowText() {
+  // A framed label indents its text by half an "x"; a whole one leaves room on both sides.
+  const QFontMetrics metrics = Panel->fontMetrics();
+  const int room = Panel->contentsRect().width() - 2 * Panel->margin() - metrics.horizontalAdvance(QLatin1Char('x'));
+  Panel->setText(metrics.elidedText(FText, Qt::ElideRight, std::max(room, 0)));
+  Panel->setToolTip(FText);
+}
+
+bool TDialogStatus::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel && event->type() == QEvent::Resize) ShowText();
+  return QObject::eventFilter(watched, event);
+}
 
 void TDialogStatus::SetHighlighted(bool on) {
   Highlighted = on;

@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
@@ -26,6 +28,10 @@ double EditToSIWithin(int category, const QString& text, double low, double high
 void ShowEditText(QLineEdit* edit, const QString& text);
 bool EditUnchanged(const QLineEdit* edit);
 
+// The message of a dialog that writes to its QStatusBar itself: one line, cut with "..." to the
+// bar's width, the whole in the bar's tool tip. An empty message clears both.
+void ShowStatusMessage(QStatusBar* bar, const QString& message);
+
 class TDialogStatus : public QObject {
   Q_OBJECT
 
@@ -35,21 +41,39 @@ class TDialogStatus : public QObject {
 
   // Text cleared, button-face colour, timer stopped (the dialog's showing).
   void Clear();
-  // The message, the bar $00FFFF (yellow), a beep, and the timer started.
+  // The message, the bar $00FFFF (yellow), a beep, and the timer started. The bar keeps the
+  // height of one line, so the fields above it never move: a message too long for it is cut
+  // with "..." and read whole in the panel's tool tip.
   void Fail(const QString& message);
+  // The same for a message about what the fields hold: at each change of a watched field
+  // `stillRefused` is asked, and once it answers false the message goes, so no message names a
+  // value that has been mended.
+  void Fail(const QString& message, std::function<bool()> stillRefused);
+  // Changes of the field make the bar ask whether its message still holds.
+  void Watch(QLineEdit* edit);
+  void Watch(QComboBox* box);
   // The timer's end: stopped, the bar back to the button-face colour. The text stays.
   void Timer1Timer();
 
-  QString Text() const;
+  // The whole message, as Fail was given it.
+  QString Text() const { return FText; }
   bool IsHighlighted() const { return Highlighted; }
 
   QStatusBar* StatusBar1;
   QLabel* Panel;
   QTimer* Timer1;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void SetHighlighted(bool on);
+  // The message, cut to the panel's width.
+  void ShowText();
+  void Recheck();
 
+  QString FText;
+  std::function<bool()> StillRefused;
   bool Highlighted = false;
 };
 

@@ -44,7 +44,10 @@ void TMainForm::FileReportItemClick() {
   }
 
   TProgramInfo& program = ProgramInfo();
-  if (!HTMLPrintDialog) HTMLPrintDialog = new shared::THTMLPrintDialog(this);
+  if (!HTMLPrintDialog) {
+    HTMLPrintDialog = new shared::THTMLPrintDialog(this);
+    HTMLPrintDialog->SetHelpHandler([this](const std::string& topic) { ShowHelp(topic); });
+  }
   // Named before the dialog, which may move the data path.
   report.BaseName = ReportBaseName(FProjectName, program.DataDir);
   HTMLPrintDialog->FileNameEdit->setText(

@@ -197,7 +197,7 @@ void TSynthOptionsDlg::ShowOptions() {
   // A damaged setting shows as the middle level, which is what the search then uses.
   const int search = AppOptions.Search >= 0 && AppOptions.Search <= 2 ? AppOptions.Search : 1;
   SearchRadios[size_t(search)]->setChecked(true);
-  StatusBar->clearMessage();
+  shared::ShowStatusMessage(StatusBar, {});
   FFailedEdit = nullptr;
 }
 
@@ -270,13 +270,13 @@ void TSynthOptionsDlg::RecheckFailedField() {
     }
   }
   FFailedEdit = nullptr;
-  StatusBar->clearMessage();
+  shared::ShowStatusMessage(StatusBar, {});
   StatusTimerTimer();
 }
 
 void TSynthOptionsDlg::ShowError(const std::string& message, QLineEdit* edit) {
   FFailedEdit = edit;
-  StatusBar->showMessage(ToQString(message));
+  shared::ShowStatusMessage(StatusBar, ToQString(message));
   shared::Beep();
   SetStatusColor(Qt::yellow);
   StatusTimer->start();

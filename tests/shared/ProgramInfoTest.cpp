@@ -91,25 +91,31 @@ TEST_F(ProgramInfoHelpTest, OpensAnExistingHelpFileThroughTheDesktop) {
   helpFile = fs::temp_directory_path() / ("quillon_help_" + std::to_string(::getpid()) + ".chm");
   std::ofstream(helpFile) << "help";
   info.HelpPath = helpFile.string();
-  info.ShowHelp();
-  info.ShowHelpTopic("units.html");
+  EXPECT_EQ(info.ShowHelp(), TProgramInfo::THelpShown::Shown);
+  EXPECT_EQ(info.ShowHelpTopic("units.html"), TProgramInfo::THelpShown::Shown);
   EXPECT_EQ(opened, (std::vector<std::string>{info.HelpPath, info.HelpPath}));
 }
 
-TEST_F(ProgramInfoHelpTest, DoesNothingWithoutHelpFileOrDesktop) {
+// Nothing is opened without a help file, and the answer says which of the two is missing: the
+// file, or a program for it.
+TEST_F(ProgramInfoHelpTest, SaysWhyWithoutHelpFileOrDesktop) {
   TProgramInfo info;
   info.HelpPath = (fs::temp_directory_path() / "no_such_quillon_help.chm").string();
-  info.ShowHelpTopic("units.html");
-  info.ShowHelp();
+  EXPECT_EQ(info.ShowHelpTopic("units.html"), TProgramInfo::THelpShown::Missing);
+  EXPECT_EQ(info.ShowHelp(), TProgramInfo::THelpShown::Missing);
   info.HelpPath = fs::temp_directory_path().string();  // a folder is no help file
-  info.ShowHelp();
+  EXPECT_EQ(info.ShowHelp(), TProgramInfo::THelpShown::Missing);
+  info.HelpPath.clear();
+  EXPECT_EQ(info.ShowHelp(), TProgramInfo::THelpShown::Missing);
   EXPECT_TRUE(opened.empty());
 
   helpFile = fs::temp_directory_path() / ("quillon_help_" + std::to_string(::getpid()) + "b.chm");
   std::ofstream(helpFile) << "help";
   info.HelpPath = helpFile.string();
   shared::SetShellOpen({});
-  EXPECT_NO_THROW(info.ShowHelpTopic("projectinfo.html"));
+  EXPECT_EQ(info.ShowHelpTopic("projectinfo.html"), TProgramInfo::THelpShown::NotOpened);
+  shared::SetShellOpen([](const std::string&) { return false; });
+  EXPECT_EQ(info.ShowHelp(), TProgramInfo::THelpShown::NotOpened);
 }
 
 TEST(ProgramInfoInstanceTest, ExistsBetweenCreateAndFree) {

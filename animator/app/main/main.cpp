@@ -9,6 +9,7 @@
 #include "animator/app/DXFImportDlg.h"
 #include "shared/qt/Application.h"
 #include "animator/app/ExcelExportDlg.h"
+#include "animator/app/HelpDisplay.h"
 #include "animator/app/InputFunctionDlg.h"
 #include "animator/app/MainForm.h"
 #include "animator/app/MorphDlg.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     shared::TQtClipboard clipboard;
 
     quillon::TMainForm form(new quillon::TAnimationFrm(clipboard), nullptr, clipboard);
-    const auto help = [](const std::string& topic) { shared::ProgramInfo().ShowHelpTopic(topic); };
+    const auto help = [](const std::string& topic) { quillon::ShowHelp(topic); };
     auto convertDlg = std::make_unique<shared::TConvertDlg>(shared::Convert(), &form);
     convertDlg->SetHelpHandler(help);
     auto inputFunctionDlg = std::make_unique<quillon::TInputFunctionDlg>(&form);

@@ -2,6 +2,7 @@
 // it runs while messages are pumped, the commands it refuses meanwhile, and when it does not run.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "animator/app/AnimationFrm.h"
+#include "animator/app/TrackBar.h"
 #include "animator/engine/AniMechanism.h"
 #include "animator/engine/MechOptimize.h"
 #include "animator/engine/StdOut.h"
@@ -149,6 +151,52 @@ TEST_F(AnimationOptimizeTest, WhileTheFitRunsOnlyItsStopActs) {
   EXPECT_FALSE(View->OptimizeButton->isChecked());
   EXPECT_EQ(m.Optimized, 1);
   EXPECT_EQ(Sound.Beeps, 1);
+}
+
+// Start, then Optimize: the animation stops before the first pass, so the linkage holds its
+// step while the fit moves it. Optimize, then Start: Start waits for the fit like every command.
+TEST_F(AnimationOptimizeTest, TheFitAndTheAnimationNeverRunTogether) {
+  View->resize(500, 400);
+  View->show();
+  TAniMechanism& m = DisplacedFourBar();
+  struct TSeen {
+    bool Animating = true;
+    int Step = -1;
+    int StepLater = -2;
+  };
+  const auto watchTheFit = [this](TSeen& seen, bool pressStart) {
+    QTimer::singleShot(0, View.get(), [this, &seen, pressStart] {
+      if (pressStart) View->StartButton->click();
+      seen.Step = View->PositionTrackBar->value();
+      // Ticks of a timer left running would come within a few of its intervals.
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() < 4 * View->AnimationTimer->interval()) QCoreApplication::processEvents();
+      seen.StepLater = View->PositionTrackBar->value();
+      seen.Animating = View->StartButton->isChecked() || View->AnimationTimer->isActive();
+      View->OptimizeButton->click();
+    });
+    View->OptimizeButton->click();
+  };
+
+  View->StartButton->click();
+  QTRY_VERIFY(View->PositionTrackBar->value() > 0);
+  TSeen startFirst;
+  watchTheFit(startFirst, false);
+  EXPECT_FALSE(startFirst.Animating);
+  EXPECT_EQ(startFirst.StepLater, startFirst.Step);
+  EXPECT_EQ(m.Optimized, 1);
+
+  Log.Lines.clear();
+  TSeen optimizeFirst;
+  watchTheFit(optimizeFirst, true);
+  EXPECT_FALSE(optimizeFirst.Animating);
+  EXPECT_EQ(optimizeFirst.StepLater, optimizeFirst.Step);
+  EXPECT_TRUE(Logged("[Warning] " + View->BusyText));
+  // Once the fit has ended, Start starts.
+  View->StartButton->click();
+  EXPECT_TRUE(View->AnimationTimer->isActive());
+  View->StopButton->click();
 }
 
 // An add tool chosen before the fit previews nothing while it runs: the joint it places stays

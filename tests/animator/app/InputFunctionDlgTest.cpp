@@ -86,9 +86,12 @@ TEST_F(InputFunctionDlgTest, OpensOnTheTargetsCopyWithItsRowsLabelsAndAStraightG
   }
   EXPECT_EQ(graph.XCategory, shared::cuTime);
   EXPECT_EQ(graph.YCategory, shared::cuAngle);
-  // The graph shows its scales from the start, on round values: the turn of 0 to 360 degrees
-  // within ticks a round number of degrees apart, the second in round parts of it.
-  EXPECT_TRUE(graph.ShowLabels);
+  // The graph starts without its scales; shown, they stand on round values: the turn of 0 to
+  // 360 degrees within ticks a round number of degrees apart, the second in round parts of it.
+  EXPECT_FALSE(graph.ShowLabels);
+  EXPECT_EQ(Dialog->ShowLabelsButton->text(), QStringLiteral("Show Labels"));
+  Dialog->ShowLabelsButton->click();
+  ASSERT_TRUE(graph.ShowLabels);
   const shared::TConvert& units = shared::Convert();
   ASSERT_GE(graph.Axes.YTicks.size(), 3u);
   ASSERT_GE(graph.Axes.XTicks.size(), 3u);
@@ -237,6 +240,39 @@ TEST_F(InputFunctionDlgTest, ASectionBeyondTheEleventhIsRefusedWithAMessage) {
   EXPECT_EQ(Sound.Beeps, beeps + 1);
 }
 
+// A message goes once what it named is mended: the field, as soon as it reads, and any message
+// once a section is added.
+TEST_F(InputFunctionDlgTest, AMessageGoesWhenWhatItNamedIsMended) {
+  Open();
+  Type(0, "xyz", "90");
+  Dialog->AddButton->click();
+  ASSERT_EQ(Dialog->Status->Text(), QStringLiteral("'xyz' is not a valid floating point value"));
+  // Still no time: the message holds; so it does while only a later field changes.
+  Dialog->TimeEdit->setText(QStringLiteral("-1"));
+  Dialog->DispEdit->setText(QStringLiteral("45"));
+  EXPECT_EQ(Dialog->Status->Text(), QStringLiteral("'xyz' is not a valid floating point value"));
+  Dialog->TimeEdit->setText(QStringLiteral("0.5"));
+  EXPECT_EQ(Dialog->Status->Text(), QString());
+
+  // Refused before the edits are read, the message about the list goes with a valid Add.
+  Dialog->ClearButton->click();
+  Dialog->OKBtn->click();
+  ASSERT_EQ(Dialog->Status->Text(), QStringLiteral("An input function needs at least one section!"));
+  Type(0, "1", "90");
+  Dialog->AddButton->click();
+  EXPECT_EQ(Dialog->Status->Text(), QString());
+  EXPECT_FALSE(Dialog->Status->IsHighlighted());
+  EXPECT_EQ(Dialog->WorkCopy().Count(), 1);
+}
+
+TEST_F(InputFunctionDlgTest, ALongMessageMovesNoField) {
+  Dialog->SetTarget(&Target);
+  test_support::ExpectLongMessageMovesNothing(*Dialog, *Dialog->Status, [this] {
+    Dialog->TimeEdit->setText(QString(300, QLatin1Char('t')));
+    Dialog->AddButton->click();
+  });
+}
+
 TEST_F(InputFunctionDlgTest, TheBarReturnsToItsColourWhenTheTimerRuns) {
   Open();
   Type(0, "0", "90");
@@ -357,18 +393,21 @@ TEST_F(InputFunctionDlgTest, GraphTabsPlotVelocityAndAccelerationOfTheLaw) {
   EXPECT_NEAR(graph.Data[1][steps / 2], 0.025, 1e-12);
 }
 
+// The graph starts without labels; the button shows them and hides them again.
 TEST_F(InputFunctionDlgTest, TheLabelsButtonSwitchesTheGraphsLabels) {
   Open();
+  EXPECT_FALSE(Dialog->SimpleGraphFrm1->ShowLabels);
+  EXPECT_EQ(Dialog->ShowLabelsButton->text(), QStringLiteral("Show Labels"));
+  const int bareLeft = Dialog->SimpleGraphFrm1->PlotLeft;
+  Dialog->ShowLabelsButton->click();
+  EXPECT_TRUE(Dialog->SimpleGraphFrm1->ShowLabels);
   EXPECT_EQ(Dialog->ShowLabelsButton->text(), QStringLiteral("Hide Labels"));
-  const int labelledLeft = Dialog->SimpleGraphFrm1->PlotLeft;
+  // The axis values take room left of the plot.
+  EXPECT_GT(Dialog->SimpleGraphFrm1->PlotLeft, bareLeft);
   Dialog->ShowLabelsButton->click();
   EXPECT_FALSE(Dialog->SimpleGraphFrm1->ShowLabels);
   EXPECT_EQ(Dialog->ShowLabelsButton->text(), QStringLiteral("Show Labels"));
-  // The axis values took room left of the plot.
-  EXPECT_LT(Dialog->SimpleGraphFrm1->PlotLeft, labelledLeft);
-  Dialog->ShowLabelsButton->click();
-  EXPECT_EQ(Dialog->ShowLabelsButton->text(), QStringLiteral("Hide Labels"));
-  EXPECT_EQ(Dialog->SimpleGraphFrm1->PlotLeft, labelledLeft);
+  EXPECT_EQ(Dialog->SimpleGraphFrm1->PlotLeft, bareLeft);
 }
 
 class SimpleGraphFrmTest : public TDialogTest {};

@@ -38,6 +38,7 @@
 #include "shared/qt/DialogStatus.h"
 #include "tests/animator/app/AppTestSupport.h"
 #include "tests/animator/app/DialogTestSupport.h"
+#include "tests/support/DialogSupport.h"
 
 namespace quillon {
 namespace {
@@ -95,7 +96,9 @@ TEST_F(AnimOptionsDlgTest, ABadGridSizeKeepsTheDialogOpen) {
       {"abc", "'abc' is not a valid floating point value"},
       {"", "'' is not a valid floating point value"},
       {"nan", "'nan' is not a valid floating point value"},
-      {"1E300", "Value should be between -1E9 and 1E9 mm"},
+      // The field's own rule, not the range of lengths that starts below zero.
+      {"1E300", "Grid Size > 0 and at most 1E9 mm"},
+      {"-1E300", "Grid Size > 0"},
   };
   Dialog->open();
   for (const auto& [text, message] : cases) {
@@ -116,6 +119,35 @@ TEST_F(AnimOptionsDlgTest, ABadGridSizeKeepsTheDialogOpen) {
   }
   Dialog->CancelBtn->click();
   EXPECT_EQ(Dialog->GridSize, 0.1);
+}
+
+// A refused grid size leaves its message only while the edit holds a size still refused; the
+// largest size is taken.
+TEST_F(AnimOptionsDlgTest, TheGridSizeMessageGoesOnceTheSizeIsMended) {
+  Dialog->open();
+  Dialog->GridSizeEdit->setText(QStringLiteral("1E300"));
+  Dialog->OKBtn->click();
+  ASSERT_EQ(Dialog->Status->Text(), QStringLiteral("Grid Size > 0 and at most 1E9 mm"));
+  for (const char* still : {"-5", "abc", "0"}) {
+    Dialog->GridSizeEdit->setText(QString::fromLatin1(still));
+    EXPECT_FALSE(Dialog->Status->Text().isEmpty()) << still;
+  }
+  Dialog->GridSizeEdit->setText(QStringLiteral("1E9"));
+  EXPECT_EQ(Dialog->Status->Text(), QString());
+  EXPECT_FALSE(Dialog->Status->IsHighlighted());
+  Dialog->OKBtn->click();
+  EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+  EXPECT_NEAR(Dialog->GridSize, 1e6, 1e-3);
+}
+
+TEST_F(AnimOptionsDlgTest, ALongMessageMovesNoField) {
+  // The page of the grid size, where a refusal of it turns.
+  Dialog->show();
+  Dialog->PageControl1->setCurrentWidget(Dialog->GridSizeEdit->parentWidget());
+  test_support::ExpectLongMessageMovesNothing(*Dialog, *Dialog->Status, [this] {
+    Dialog->GridSizeEdit->setText(QString(300, QLatin1Char('x')));
+    Dialog->OKBtn->click();
+  });
 }
 
 TEST_F(AnimOptionsDlgTest, BackgroundButtonsEnableTheirEdits) {
@@ -273,6 +305,59 @@ TEST_F(MorphDlgTest, BadValuesNameTheirField) {
     EXPECT_EQ(Dialog->Resize, 1.0);
     Dialog->CancelBtn->click();
   }
+}
+
+// A message about one field goes once that field reads: a mended Move X leaves no message about
+// it, while another field still refused keeps its own until it is mended as well.
+TEST_F(MorphDlgTest, AMessageGoesWhenTheFieldItNamesIsMended) {
+  Dialog->ResultFits = [](double, double moveX, double, double) { return moveX < 1; };
+  Dialog->open();
+  const struct {
+    const char* Edit;
+    const char* Text;
+    const char* Message;  // after the edit; "" when the message has gone
+  } steps[] = {
+      {"MoveXEdit", "xyz", "'xyz' is not a valid floating point value"},
+      {"MoveXEdit", "xy", "'xyz' is not a valid floating point value"},
+      // Move Y read before the edit: its message holds until Move X reads.
+      {"MoveYEdit", "abc", "'xyz' is not a valid floating point value"},
+      {"MoveXEdit", "2000", ""},
+      // The joints' range names every value that moves them.
+      {"MoveYEdit", "1", "Joints should stay between -1E9 and 1E9 mm"},
+      {"RotateEdit", "10", "Joints should stay between -1E9 and 1E9 mm"},
+      {"MoveXEdit", "0.5", ""},
+  };
+  bool clickOK = true;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.Edit) + " " + step.Text);
+    Dialog->findChild<QLineEdit*>(QString::fromLatin1(step.Edit))->setText(QString::fromLatin1(step.Text));
+    // OK is pressed where a new message is asked for: at the start and after each mend.
+    if (clickOK) Dialog->OKBtn->click();
+    EXPECT_EQ(Dialog->Status->Text(), QString::fromUtf8(step.Message));
+    EXPECT_EQ(Dialog->Status->IsHighlighted(), clickOK && *step.Message != 0);
+    clickOK = *step.Message == 0;
+    Dialog->Timer1Timer();
+  }
+  EXPECT_TRUE(Dialog->isVisible());
+  Dialog->OKBtn->click();
+  EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+}
+
+// A message about a long text typed into Move X moves no row, so the next value typed still
+// lands in Move X, where the focus is.
+TEST_F(MorphDlgTest, ALongMessageMovesNoFieldAndTheFocusStays) {
+  test_support::ExpectLongMessageMovesNothing(*Dialog, *Dialog->Status, [this] {
+    Dialog->MoveXEdit->setText(QStringLiteral("1E99") + QString(200, QLatin1Char('9')));
+    Dialog->OKBtn->click();
+  });
+  Dialog->MoveXEdit->setText(QStringLiteral("1E99") + QString(200, QLatin1Char('9')));
+  Dialog->OKBtn->click();
+  ASSERT_EQ(Dialog->focusWidget(), Dialog->MoveXEdit);
+  Dialog->MoveXEdit->selectAll();
+  QTest::keyClicks(Dialog->focusWidget(), QStringLiteral("7"));
+  EXPECT_EQ(Dialog->MoveXEdit->text(), QStringLiteral("7"));
+  EXPECT_EQ(Dialog->MoveYEdit->text(), QStringLiteral("0.000"));
+  Dialog->CancelBtn->click();
 }
 
 // The view's commands with the program's dialogs.
@@ -565,6 +650,36 @@ TEST_F(ViewDialogsTest, HelpButtonsOpenTheHelpFile) {
     button->click();
   shared::SetShellOpen(nullptr);
   EXPECT_EQ(opened, std::vector<std::string>(5, help));
+}
+
+// Without a help file, or without a program for it, every Help button says so as Help > Contents
+// does: the missing file is an error in the log, the file no program opens an information box.
+TEST_F(ViewDialogsTest, HelpButtonsSayWhyThereIsNoHelp) {
+  QTemporaryDir folder;
+  const std::string help = folder.filePath(QStringLiteral("quillon.chm")).toStdString();
+  shared::ProgramInfo().HelpPath = help;
+  shared::SetShellOpen([](const std::string&) { return false; });
+  TSplineEditFrm curve;
+  TAreaEditFrm areas;
+  const std::vector<QPushButton*> buttons = {Input->HelpButton, Options->HelpButton, Morph->HelpButton,
+                                             curve.HelpButton, areas.HelpButton};
+  for (QPushButton* button : buttons) button->click();
+  ASSERT_EQ(Log.Lines.size(), buttons.size());
+  for (const auto& [line, kind] : Log.Lines) {
+    EXPECT_EQ(line, "[Error] The help file " + help + " does not exist!");
+    EXPECT_EQ(kind, TMessageKind::Error);
+  }
+  EXPECT_TRUE(Informations.empty());
+
+  Log.Lines.clear();
+  std::ofstream(help) << "help";
+  for (QPushButton* button : buttons) button->click();
+  shared::SetShellOpen(nullptr);
+  EXPECT_TRUE(Log.Lines.empty());
+  EXPECT_EQ(Informations,
+            std::vector<QString>(buttons.size(), QString::fromStdString("The help file " + help +
+                                                                        " could not be opened: the desktop "
+                                                                        "has no program for it")));
 }
 
 // A running curve fit or film walks the steps: no dialog may change them meanwhile.

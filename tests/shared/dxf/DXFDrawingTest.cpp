@@ -249,6 +249,10 @@ TEST(DXFDrawingTest, EntitiesThatAreNotDrawnAreCountedPerKind) {
   const std::string lw = Pairs({{0, "LWPOLYLINE"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}});
   std::string many;
   for (int i = 0; i < 12; ++i) many += Pairs({{0, "KIND" + std::to_string(i)}});
+  const auto insert = [](const std::string& name) { return Pairs({{0, "INSERT"}, {2, name}}); };
+  const auto block = [](const std::string& name, const std::string& entities) {
+    return Pairs({{0, "BLOCK"}, {2, name}}) + entities + Pairs({{0, "ENDBLK"}});
+  };
   struct TCase {
     const char* name;
     std::string text;
@@ -258,10 +262,26 @@ TEST(DXFDrawingTest, EntitiesThatAreNotDrawnAreCountedPerKind) {
       {"drawn kinds only", Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "B"}}) + drawn + Pairs({{0, "ENDBLK"}})) +
                                EntitiesOnly(drawn),
        ""},
-      {"in the entities and a block",
+      {"in the entities and an inserted block",
        Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "B"}}) + lw + Pairs({{0, "ENDBLK"}})) +
-           EntitiesOnly(lw + kLine + lw + Pairs({{0, "HATCH"}, {8, "0"}}) + lw),
+           EntitiesOnly(lw + kLine + lw + Pairs({{0, "HATCH"}, {8, "0"}}) + lw + insert("B")),
        "part.dxf holds entities that are not drawn: 4 LWPOLYLINE, 1 HATCH."},
+      // A CAD program keeps arrow heads as blocks that nothing inserts: they draw nothing.
+      {"blocks that nothing inserts",
+       Section("BLOCKS", block("ARROW1", lw) + block("ARROW2", lw)) + EntitiesOnly(lw + kLine),
+       "part.dxf holds entities that are not drawn: 1 LWPOLYLINE."},
+      {"a block inserted twice counts once",
+       Section("BLOCKS", block("B", lw + Pairs({{0, "SPLINE"}}))) + EntitiesOnly(insert("B") + insert("B")),
+       "part.dxf holds entities that are not drawn: 1 LWPOLYLINE, 1 SPLINE."},
+      {"through a nested block only",
+       Section("BLOCKS", block("OUTER", insert("INNER")) + block("INNER", lw) + block("UNUSED", lw + lw)) +
+           EntitiesOnly(insert("OUTER")),
+       "part.dxf holds entities that are not drawn: 1 LWPOLYLINE."},
+      {"blocks that insert each other",
+       Section("BLOCKS", block("A", insert("B") + lw) + block("B", insert("A") + insert("B"))) +
+           EntitiesOnly(insert("A")),
+       "part.dxf holds entities that are not drawn: 1 LWPOLYLINE."},
+      {"an insert of a block that is not there", EntitiesOnly(insert("NONE")), ""},
       {"many kinds", EntitiesOnly(many + Pairs({{0, "KIND0"}})),
        "part.dxf holds entities that are not drawn: 2 KIND0, 1 KIND1, 1 KIND2, 1 KIND3, 1 KIND4, 1 KIND5, 1 KIND6, "
        "1 KIND7, 1 KIND8, 1 KIND9 and 2 kinds more."},

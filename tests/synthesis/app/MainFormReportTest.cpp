@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -225,6 +226,22 @@ TEST_F(MainFormReportTest, TheMechanismViewIsTakenFromAnotherTabToo) {
   int drawn = 0;
   for (const uint32_t pixel : mech.Pixels) drawn += (pixel & 0xFFFFFF) != (mech.Pixels[0] & 0xFFFFFF);
   EXPECT_GT(drawn, 100);
+}
+
+// The report options' Help button says what Help > Contents says when there is no help file.
+TEST_F(MainFormReportTest, TheOptionsHelpSaysThereIsNoHelpFile) {
+  Generate();
+  const std::string help = (dir / "veskhelp.hlp").string();
+  ProgramInfo().HelpPath = help;
+  Form->ShowModal = [](QDialog& dialog) {
+    static_cast<shared::THTMLPrintDialog&>(dialog).HelpButton->click();
+    return int(QDialog::Rejected);
+  };
+  Form->FileReportItem->trigger();
+  Form->HelpContentsItem->trigger();
+  EXPECT_TRUE(Opened.empty());
+  EXPECT_EQ(Infos, std::vector<QString>(2, QString::fromStdString("No help is installed: the help file " + help +
+                                                                  " was not found.")));
 }
 
 TEST_F(MainFormReportTest, CancelWritesNothing) {

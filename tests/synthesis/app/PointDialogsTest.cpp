@@ -20,9 +20,11 @@
 #include "shared/qt/DialogStatus.h"
 #include "synthesis/app/AreaDlg.h"
 #include "synthesis/app/CurvePointDlg.h"
+#include "synthesis/app/LineDlg.h"
 #include "synthesis/app/PointDlg.h"
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/Area.h"
+#include "synthesis/engine/ComplexLine.h"
 #include "synthesis/engine/Joint.h"
 #include "synthesis/engine/Spline.h"
 #include "tests/support/DialogSupport.h"
@@ -380,6 +382,43 @@ TEST_F(PointDialogsTest, AreaWithoutTargetDisablesItsControls) {
     EXPECT_FALSE(w->isEnabled());
   dlg.OKBtn->click();
   EXPECT_FALSE(dlg.isVisible());
+}
+
+// A refusal of a long typed text leaves a message far wider than any of these dialogs: the
+// bar keeps one line and no field moves, in each of them.
+TEST_F(PointDialogsTest, ALongMessageMovesNoFieldOfAnyPointDialog) {
+  const QString typed = QString(300, QLatin1Char('x'));
+  TJointList joints;
+  joints.Add(std::make_unique<TJoint>(0.03, 0.04));
+  TComplexPointDialog point;
+  point.SetTarget(&joints);
+  test_support::ExpectLongMessageMovesNothing(point, *point.Status, [&] {
+    point.XEdit->setText(typed);
+    point.OKBtn->click();
+  });
+  TArea area(0.01, 0.02, 0.03, 0.04);
+  TAreaDialog areaDialog;
+  areaDialog.SetTarget(&area);
+  test_support::ExpectLongMessageMovesNothing(areaDialog, *areaDialog.Status, [&] {
+    areaDialog.X1Edit->setText(typed);
+    areaDialog.OKBtn->click();
+  });
+  TSpline curve;
+  curve.Add(std::make_unique<TPrePoint>(0.1, 0.05));
+  curve.Select(1);
+  TPrePointDialog curvePoint;
+  curvePoint.SetCurve(&curve);
+  test_support::ExpectLongMessageMovesNothing(curvePoint, *curvePoint.Status, [&] {
+    curvePoint.XEdit->setText(typed);
+    curvePoint.OKBtn->click();
+  });
+  TComplexLine line(0.01, 0.02, 0.03, 0.04);
+  TLineDialog lineDialog;
+  lineDialog.TargetLine = &line;
+  test_support::ExpectLongMessageMovesNothing(lineDialog, *lineDialog.Status, [&] {
+    lineDialog.XminEdit->setText(typed);
+    lineDialog.OKBtn->click();
+  });
 }
 
 // ---- curve-point dialog

@@ -254,6 +254,22 @@ TEST_F(SynthOptionsDlgTest, AFailedOKKeepsItOpenAndChangesNothing) {
   }
 }
 
+// A message about a long typed text keeps to one line of the bar and moves no field; a field
+// mended takes it away.
+TEST_F(SynthOptionsDlgTest, ALongMessageMovesNoField) {
+  options.Spline = &curve;
+  TSynthOptionsDlg dlg(options);
+  test_support::ExpectLongStatusMessageMovesNothing(
+      dlg, *dlg.StatusBar, *dlg.StatusBar,
+      [&] {
+        dlg.MinTransAngleEdit->setText(QString(300, QLatin1Char('x')));
+        dlg.OKBtn->click();
+      },
+      [&] { return dlg.StatusBar->currentMessage(); },
+      [&] { return "'" + QString(300, QLatin1Char('x')) + "' is not a valid floating point value"; },
+      [&] { dlg.MinTransAngleEdit->setText("30"); });
+}
+
 TEST_F(SynthOptionsDlgTest, TheEndsOfEachRangeAreTaken) {
   const struct {
     QString length, angle, total;
