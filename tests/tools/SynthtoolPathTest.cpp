@@ -396,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(LoopedAndClosed, SynthtoolFourbarSeedTest,
 // the curve's length can still cut a lobe short or run it the wrong way round (a wide circle
 // does). Whatever a seeded Quick Search lists runs each lobe its way: the stretch of the solved
 // path from the lobe's first point to its last, closed by its chord, encloses from half to twice
-// the lobe's polygon, the same way round.
+// the lobe, the same way round. Measured on the control polygon, which cuts the lobe's corners:
+// the smooth lobe holds up to a tenth more, so a path may enclose a little more than twice it.
 class SynthtoolLobeTest : public SynthtoolPathTest, public testing::WithParamInterface<uint32_t> {};
 
 TEST_P(SynthtoolLobeTest, ListedFourbarsRunEachLobeTheCurvesWay) {
@@ -435,7 +436,7 @@ TEST_P(SynthtoolLobeTest, ListedFourbarsRunEachLobeTheCurvesWay) {
         ran.push_back(ran.front());
         const double share = SignedArea(ran) / SignedArea(lobe);
         EXPECT_GE(share, 0.5) << "lobe " << first + 1 << " to " << last + 1;
-        EXPECT_LE(share, 2.0) << "lobe " << first + 1 << " to " << last + 1;
+        EXPECT_LE(share, 2.2) << "lobe " << first + 1 << " to " << last + 1;
       }
     }
   }
