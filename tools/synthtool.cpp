@@ -16,7 +16,8 @@
 //     --project a new project (empty project information) with the curve and the ranked list is
 //     saved to OUT.vesk, signed and replaced only whole. A curve of fewer than two points or no
 //     length is a data error that says which; a chain type that cannot follow the curve (a Watt 1
-//     on a closed curve) makes no valid candidate, and stderr says why.
+//     on a closed curve) makes no candidate ("MADE" 0), and stderr says why; so does a search
+//     that lists nothing: how far its candidates came, which bounds refused them, what to try.
 //
 //   synthtool list FILE [OUT]
 //     Reads a solution list's record and prints "COUNT" n, then per mechanism in list order
@@ -57,21 +58,22 @@
 #include <string>
 #include <vector>
 
-#include "shared/SynthCanvas2D.h"
 #include "shared/Convert.h"
 #include "shared/FilePath.h"
 #include "shared/ProjectInfo.h"
+#include "shared/RealText.h"
+#include "shared/SynthCanvas2D.h"
+#include "shared/TabLine.h"
 #include "shared/dxf/DXFDrawing.h"
 #include "shared/qt/HTMLPrintDialog.h"
 #include "shared/qt/OffscreenApplication.h"
 #include "shared/qt/QtCanvas.h"
 #include "shared/qt/XlsxWorkbook.h"
-#include "shared/RealText.h"
-#include "shared/TabLine.h"
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/Area.h"
 #include "synthesis/engine/CMatrix.h"
 #include "synthesis/engine/Drawing.h"
+#include "synthesis/engine/FileValidate.h"
 #include "synthesis/engine/GraphPaintBox.h"
 #include "synthesis/engine/HtmlReport.h"
 #include "synthesis/engine/InputFunction.h"
@@ -79,9 +81,9 @@
 #include "synthesis/engine/MechanismList.h"
 #include "synthesis/engine/PrePoint.h"
 #include "synthesis/engine/ProgramInfo.h"
-#include "synthesis/engine/FileValidate.h"
 #include "synthesis/engine/ProjectFile.h"
 #include "synthesis/engine/Random.h"
+#include "synthesis/engine/SearchTally.h"
 #include "synthesis/engine/SolutionExport.h"
 #include "synthesis/engine/Spline.h"
 #include "synthesis/engine/SynthOptions.h"
@@ -259,17 +261,21 @@ void Generate(const std::vector<std::string>& args) {
   // invalid one would change nothing in it).
   const std::unique_ptr<vesk::TMechanism> mechanism = vesk::NewMechanism(uint8_t(parsed.Type));
   vesk::TMechanism& candidate = *mechanism;
-  // A chain type that cannot follow the curve lists nothing; stderr says why, stdout keeps its lines.
+  // A chain type that cannot follow the curve lists nothing and makes no candidate; stderr says
+  // why, stdout keeps its lines.
   const std::string refusal = candidate.CurveRefusal(curve);
   if (!refusal.empty()) std::cerr << refusal << '\n';
   vesk::TMechanismList& list = project->List;
-  uint64_t made = 0;
+  vesk::TSearchTally tally;
   const auto start = std::chrono::steady_clock::now();
-  do {
+  while (refusal.empty() && tally.Made() <= parsed.Budget) {
     candidate.Generate(curve, nullptr, nullptr);
-    ++made;
+    tally.Count(candidate);
     if (candidate.Error.Valid) list.AddCandidate(candidate.Clone());
-  } while (made <= parsed.Budget);
+  }
+  // A search that lists nothing says how far its candidates came and what to try.
+  if (refusal.empty() && list.Count() == 0) std::cerr << tally.EmptyReason(candidate.Name) << '\n';
+  const uint64_t made = tally.Made();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!parsed.List.empty()) WriteList(list, parsed.List);
   if (!parsed.Project.empty()) project->File.Save(parsed.Project);

@@ -16,6 +16,7 @@
 #include "shared/Complex.h"
 #include "shared/SynthCanvas2D.h"
 #include "shared/qt/UserDialogs.h"
+#include "synthesis/engine/SearchTally.h"
 
 class QAction;
 class QActionGroup;
@@ -508,8 +509,9 @@ class TMainForm : public QMainWindow {
   int ListPanelNeed = 0;
   int DefaultListWidth(int windowWidth) const { return std::max(windowWidth / 3, ListPanelNeed); }
   void IdleTurn();
-  // Valid candidates of the generation run, over its stops and continuations.
-  int32_t FRunValidCandidates = 0;
+  // The candidates of the generation run, over its stops and continuations: a run that lists
+  // nothing says why from them.
+  TSearchTally FRunTally;
   void StopOptimizing();
   void SelectFirstSolution();
   void RepaintSolution();

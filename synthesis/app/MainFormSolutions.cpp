@@ -411,7 +411,7 @@ void TMainForm::SynthesisGenerateClick(QObject* sender) {
       return;
     }
     // A run continued after a stop keeps its count of valid candidates.
-    if (FProgress->Count == 0) FRunValidCandidates = 0;
+    if (FProgress->Count == 0) FRunTally.Clear();
     FProgress->Start();
     Work = TWork::Generation;
     UpdateControls();
@@ -435,7 +435,7 @@ bool TMainForm::GenerateIdle() {
     FProgress->Step();
     std::unique_ptr<TMechanism> candidate = FSolutions->CreateMechanism();
     candidate->Generate(*FCurve, FGroundAreas.get(), FCouplerAreas.get());
-    if (candidate->Error.Valid) ++FRunValidCandidates;
+    FRunTally.Count(*candidate);
     FSolutions->AddCandidate(std::move(candidate));
     if (FProgress->IsDone()) {
       IdleTimer->stop();
@@ -447,9 +447,10 @@ bool TMainForm::GenerateIdle() {
       UpdateControls();
       RepaintSolution();
       // A run that kept nothing would otherwise end with only the beep.
-      if (FRunValidCandidates == 0)
+      if (FRunTally.Valid() == 0)
         ShowInfoBox(QStringLiteral("The search found no mechanism that meets the curve, the pivot areas and "
-                                   "the synthesis options."));
+                                   "the synthesis options.\n\n") +
+                    QString::fromStdString(FRunTally.EmptyReason(FSolutions->CreateMechanism()->Name)));
       return true;
     }
   } while (turn.elapsed() < GenerateTurnMs);

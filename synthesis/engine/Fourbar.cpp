@@ -153,12 +153,14 @@ bool TFourbar::RunInput(bool endOnLast) {
 void TFourbar::RatePath(const TSpline* curve, bool endOnLast) {
   PathPoints.Clear();
   if (!Error.Valid) return;
-  Error.Valid = RunInput(endOnLast);
-  fPathRan = Error.Valid;
-  if (Error.Valid) Error.Valid = PassesPrecisionPoints();
-  if (Error.Valid && curve) Error.Valid = FollowsCurve(*curve);
-  if (Error.Valid && curve) PathPoints.MakeSummary(*curve, Error);
-  if (Error.Valid) Error.Valid = PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle;
+  fPathRan = RunInput(endOnLast);
+  Refusal = fPathRan ? TRefusal::None : TRefusal::PathNotRun;
+  if (Refusal == TRefusal::None && !PassesPrecisionPoints()) Refusal = TRefusal::PrecisionPoints;
+  if (Refusal == TRefusal::None && curve) Refusal = CurveBound(*curve);
+  if (Refusal == TRefusal::None && curve) PathPoints.MakeSummary(*curve, Error);
+  if (Refusal == TRefusal::None && !(PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle))
+    Refusal = TRefusal::TransmissionAngle;
+  Error.Valid = Refusal == TRefusal::None;
 }
 
 void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
@@ -184,9 +186,10 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
   if (Error.Valid) {
     fPathRan = false;
     SimulatePath(&curve);
-    // Where candidates seldom follow the curve, a closed one or one that makes a loop, the
-    // near misses are fitted; on other curves enough follow it as drawn.
-    if (!Error.Valid && fPathRan && (PrecisionPoints.Closed || !curve.Loops().empty()))
+    // Where candidates seldom follow the curve, a closed one or one that makes a loop or bends
+    // round a lobe, the near misses are fitted; on other curves enough follow it as drawn.
+    if (!Error.Valid && fPathRan &&
+        (PrecisionPoints.Closed || !curve.Loops().empty() || !curve.Lobes().empty()))
       FitToCurve(curve, groundAreas, couplerAreas);
   }
   // The solution list ranks by the total: a valid candidate needs it.

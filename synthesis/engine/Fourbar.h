@@ -43,8 +43,9 @@ class TFourbar : public TMechanism {
   // and the path ends on precision point 9, or on a closed curve passes it and comes back to
   // where it began; with endOnLast false point 9 is not tested.
   bool RunInput(bool endOnLast);
-  // SimulatePath: RunInput, the precision points passed, the summary against the curve when one
-  // is given, the transmission angle; the first that fails clears Error.Valid.
+  // SimulatePath: RunInput, the precision points passed, the bounds of the curve and the summary
+  // against it when one is given, the transmission angle; the first that fails is the Refusal and
+  // clears Error.Valid.
   void RatePath(const TSpline* curve, bool endOnLast);
   // RunInput as SimulatePath runs it.
   virtual bool EndsOnLast() const { return true; }

@@ -63,6 +63,8 @@ bool WithinReach(const TComplexPointList& line, const TComplex& point, double re
 // be on the wrong pass. Distance[k - 1] is point k's distance from its step.
 struct TOrderedMatch {
   std::vector<double> Distance;
+  // Step[k - 1]: point k's step, the side from path point Step + 1 to Step + 2.
+  std::vector<int32_t> Step;
   std::vector<double> Cost, Previous;
   std::vector<int32_t> From;
 };
@@ -71,6 +73,7 @@ void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatc
   const int32_t steps = path.Count() - 1;
   const int32_t count = curve.Count();
   match.Distance.assign(size_t(count), std::numeric_limits<double>::infinity());
+  match.Step.assign(size_t(count), 0);
   if (steps < 1 || count < 1) return;
   match.Cost.assign(size_t(steps), 0.0);
   match.From.assign(size_t(count) * size_t(steps), 0);
@@ -94,6 +97,7 @@ void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatc
   for (int32_t k = count; k >= 1; --k) {
     match.Distance[size_t(k - 1)] =
         std::sqrt(shared::SegmentDistance2(*curve.GetPoint(k), *path.GetPathPoint(at + 1), *path.GetPathPoint(at + 2)));
+    match.Step[size_t(k - 1)] = at;
     at = match.From[size_t(k - 1) * size_t(steps) + size_t(at)];
   }
 }
@@ -119,6 +123,31 @@ double LoopShareOf(const TPathPointList& path, const TCurveLoop& loop, double re
     share = twiceArea / loop.TwiceArea;
   });
   return share;
+}
+
+// The point of the side from a to b nearest p.
+TComplex Foot(const TComplex& p, const TComplex& a, const TComplex& b) {
+  const TComplex side = Difference(b, a);
+  const double along = side.Dot(side);
+  const double t = along > 0 ? std::clamp(Difference(p, a).Dot(side) / along, 0.0, 1.0) : 0.0;
+  return TComplex(a.X + t * side.X, a.Y + t * side.Y);
+}
+
+// LobeShare on a path whose control points are matched.
+double LobeShareOf(const TPathPointList& path, const TOrderedMatch& match, const TSpline& curve,
+                   const TCurveLobe& lobe) {
+  if (lobe.TwiceArea == 0 || match.Step.size() < size_t(lobe.Last)) return 0;
+  const int32_t from = match.Step[size_t(lobe.First - 1)];
+  const int32_t to = match.Step[size_t(lobe.Last - 1)];
+  // Both ends on one side enclose nothing.
+  if (to <= from) return 0;
+  const TComplex start =
+      Foot(*curve.GetPoint(lobe.First), *path.GetPathPoint(from + 1), *path.GetPathPoint(from + 2));
+  const TComplex end =
+      Foot(*curve.GetPoint(lobe.Last), *path.GetPathPoint(to + 1), *path.GetPathPoint(to + 2));
+  const double twice = start.Cross(*path.GetPathPoint(from + 2)) + TwiceSweptArea(path, from + 2, to + 1) +
+                       path.GetPathPoint(to + 1)->Cross(end) + end.Cross(start);
+  return twice / lobe.TwiceArea;
 }
 
 }  // namespace
@@ -323,6 +352,7 @@ std::string TMechanism::CommonCurveRefusal(const TSpline& curve) {
 
 bool TMechanism::TakeCurve(const TSpline& curve) {
   Error.Reset();
+  Refusal = TRefusal::NotBuilt;
   if (!CurveRefusal(curve).empty()) {
     Error.Valid = false;
     return false;
@@ -416,10 +446,13 @@ void TMechanism::SimulatePath(const TSpline* curve) {
   if (valid) valid = follows(1, 2, PrecisionPoints.GetPoint(1));
   if (valid) valid = follows(m + 1, m + 2, p5);
   if (valid) valid = follows(PathPoints.Count() - 1, PathPoints.Count(), p9);
-  if (valid) valid = PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle;
-  if (valid) valid = PassesPrecisionPoints();
-  if (valid && curve) valid = FollowsCurve(*curve);
-  Error.Valid = Error.Valid && valid;
+  TRefusal refusal = valid ? TRefusal::None : TRefusal::PathNotRun;
+  if (valid && !(PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle))
+    refusal = TRefusal::TransmissionAngle;
+  if (refusal == TRefusal::None && !PassesPrecisionPoints()) refusal = TRefusal::PrecisionPoints;
+  if (refusal == TRefusal::None && curve) refusal = CurveBound(*curve);
+  if (Error.Valid) Refusal = refusal;
+  Error.Valid = Error.Valid && refusal == TRefusal::None;
   if (Error.Valid && curve) PathPoints.MakeSummary(*curve, Error);
   RestoreJoints();
 }
@@ -449,34 +482,43 @@ bool TMechanism::PassesPrecisionPoints() const {
   return true;
 }
 
-bool TMechanism::FollowsCurve(const TSpline& curve) const {
+TRefusal TMechanism::CurveBound(const TSpline& curve) const {
   const double length = curve.CurveLength;
   const int32_t n = PathPoints.Count();
-  if (n < 2 || !(length > 0)) return false;
-  if (!PrecisionPoints.Closed && std::fabs(InputRange()) > kOneTurn) return false;
+  if (n < 2 || !(length > 0)) return TRefusal::PathNotRun;
+  if (!PrecisionPoints.Closed && std::fabs(InputRange()) > kOneTurn) return TRefusal::InputTurn;
   const double cap = (RunsOutAndBack() ? kOutAndBackShare / 2 : kLengthShare) * length;
-  if (!(PathPoints.TotalPathLength() <= kCoarseMargin * cap)) return false;
+  if (!(PathPoints.TotalPathLength() <= kCoarseMargin * cap)) return TRefusal::Length;
   int32_t hint = 1;
   for (int32_t k = 1; k <= curve.Count(); ++k)
     if (!WithinReach(PathPoints, *curve.GetPoint(k), kCoarseMargin * curve.PassTolerance(k), hint))
-      return false;
+      return TRefusal::ControlPoints;
   const double stray = kCoarseMargin * kStrayShare * length;
   hint = 1;
   for (int32_t i = 1; i <= n; ++i)
-    if (!WithinReach(curve.Samples, *PathPoints.GetPathPoint(i), stray, hint)) return false;
+    if (!WithinReach(curve.Samples, *PathPoints.GetPathPoint(i), stray, hint)) return TRefusal::Stray;
   if (PrecisionPoints.Closed) {
     const double loop = curve.LoopArea();
     const double ran = 0.5 * TwiceSweptArea(PathPoints, 1, n);
-    if (!(loop != 0 && ran / loop >= kAreaShare / kCoarseMargin)) return false;
+    if (!(loop != 0 && ran / loop >= kAreaShare / kCoarseMargin)) return TRefusal::ClosedArea;
   }
+  auto within = [](double ran) {
+    return ran >= kAreaShare / kCoarseMargin && ran <= kCoarseMargin / kAreaShare;
+  };
   // A path through the middle of a small loop passes each of its points within the loop's scale:
   // the loop must be run round, as the closed curve is, and not by a far larger loop whose sides
   // pass the loop's points.
-  for (const TCurveLoop& loop : curve.Loops()) {
-    const double ran = LoopShare(loop, curve);
-    if (!(ran >= kAreaShare / kCoarseMargin && ran <= kCoarseMargin / kAreaShare)) return false;
+  for (const TCurveLoop& loop : curve.Loops())
+    if (!within(LoopShare(loop, curve))) return TRefusal::Loop;
+  // Where the curve bends round without crossing, a tenth of its length can be as large as the
+  // lobe: a wide circle passes every point, round one lobe the wrong way.
+  if (!curve.Lobes().empty()) {
+    thread_local TOrderedMatch match;
+    MatchInOrder(PathPoints, curve, match);
+    for (const TCurveLobe& lobe : curve.Lobes())
+      if (!within(LobeShareOf(PathPoints, match, curve, lobe))) return TRefusal::Lobe;
   }
-  return true;
+  return TRefusal::None;
 }
 
 double TMechanism::CurveMiss(const TSpline& curve, bool fitting) const {
@@ -509,10 +551,13 @@ double TMechanism::CurveMiss(const TSpline& curve, bool fitting) const {
     worst = std::max(worst, ran > 0 ? kAreaShare / ran : kFailedMiss);
   }
   if (!fitting) {
-    for (const TCurveLoop& loop : curve.Loops()) {
-      const double ran = LoopShareOf(PathPoints, loop, LoopReach(curve));
-      worst = std::max(worst, ran > 0 ? std::max(kAreaShare / ran, kAreaShare * ran) : kFailedMiss);
-    }
+    auto share = [](double ran) {
+      return ran > 0 ? std::max(kAreaShare / ran, kAreaShare * ran) : kFailedMiss;
+    };
+    for (const TCurveLoop& loop : curve.Loops())
+      worst = std::max(worst, share(LoopShareOf(PathPoints, loop, LoopReach(curve))));
+    for (const TCurveLobe& lobe : curve.Lobes())
+      worst = std::max(worst, share(LobeShareOf(PathPoints, match, curve, lobe)));
   }
   return std::isfinite(worst) ? worst : kFailedMiss;
 }
@@ -521,11 +566,20 @@ double TMechanism::LoopShare(const TCurveLoop& loop, const TSpline& curve) const
   return LoopShareOf(PathPoints, loop, LoopReach(curve));
 }
 
+double TMechanism::LobeShare(const TCurveLobe& lobe, const TSpline& curve) const {
+  TOrderedMatch match;
+  MatchInOrder(PathPoints, curve, match);
+  return LobeShareOf(PathPoints, match, curve, lobe);
+}
+
 void TMechanism::EvaluateConstraints(const TAreaList* groundAreas, const TAreaList* couplerAreas) {
   const TCheckOptions options = CheckOptionsFromSynthOptions();
+  const bool wasValid = Error.Valid;
   Error.AreaDistances(Links.GroundLink, groundAreas, options);
   Error.AreaDistances(Links.OutputLink, couplerAreas, options);
   Error.LinkChecks(Links, options);
+  // Before its path is rated; the trials of a fit after it do not say why the candidate failed.
+  if (wasValid && !Error.Valid && Refusal == TRefusal::NotBuilt) Refusal = TRefusal::LinkOrArea;
 }
 
 void TMechanism::ApplyDefaultInputFunction() {

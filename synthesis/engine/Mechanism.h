@@ -31,6 +31,7 @@ namespace vesk {
 class TAreaList;
 class TSpline;
 struct TCurveLoop;
+struct TCurveLobe;
 
 // Mechanism types.
 inline constexpr uint8_t kFourbarType = 0;
@@ -63,6 +64,24 @@ TCheckOptions CheckOptionsFromSynthOptions();
 
 // The first stage of a rating that failed; Rated when none did.
 enum class TRating : uint8_t { Rated, NotSynthesised, OutsideConstraints, PathNotRun };
+
+// The first check a candidate failed since its curve was taken, None while it passes: what a
+// search that lists nothing tells the user.
+enum class TRefusal : uint8_t {
+  None,
+  NotBuilt,          // no synthesis, or not through the precision positions
+  LinkOrArea,        // the link options or the pivot areas
+  PathNotRun,        // the path broke off, jammed or missed precision point 9
+  PrecisionPoints,   // ran, but passed a precision point too far
+  InputTurn,         // an input beyond one turn on an open curve
+  Length,            // a path too long
+  ControlPoints,     // passed a control point too far
+  Stray,             // strayed from the curve
+  ClosedArea,        // did not run round a closed curve its way
+  Loop,              // did not run a loop of the curve
+  Lobe,              // did not run a lobe of the curve its way round
+  TransmissionAngle  // below the minimum transmission angle
+};
 
 // What became of a dropped joint: taken (and rated again), nothing to do, or why it was refused.
 enum class TDrop : uint8_t {
@@ -233,9 +252,13 @@ class TMechanism {
   // curve's PassTolerance, strays no farther than kStrayShare of its length, is no longer than
   // kLengthShare of it (kOutAndBackShare run out and back), on a closed curve runs round the
   // loop its way enclosing kAreaShare of its area, runs each loop the curve makes between two
-  // crossing sides (LoopShare from kAreaShare to its inverse), and on an open curve is run by an
-  // input that turns at most once (beyond a turn a linkage runs its path again).
-  bool FollowsCurve(const TSpline& curve) const;
+  // crossing sides (LoopShare from kAreaShare to its inverse) and each lobe it bends round
+  // (LobeShare in the same range), and on an open curve is run by an input that turns at most
+  // once (beyond a turn a linkage runs its path again).
+  bool FollowsCurve(const TSpline& curve) const { return CurveBound(curve) == TRefusal::None; }
+  // The first of those bounds the path misses (in the order above, the input's turn first), None
+  // when it follows the curve.
+  TRefusal CurveBound(const TSpline& curve) const;
   // How far the simulated path is from following the curve, as the worst of its distances to
   // the precision and control points (these matched in the curve's order along the path), its
   // length, on a closed curve the area it encloses and the share of each loop it runs, each over
@@ -248,6 +271,11 @@ class TMechanism {
   // where it crosses itself nearest the curve's crossing (within the largest PassTolerance) over
   // the curve loop's, negative run the other way round; 0 when the path makes no loop there.
   double LoopShare(const TCurveLoop& loop, const TSpline& curve) const;
+  // How much of a lobe of the curve the simulated path runs: twice the area its stretch from
+  // where it passes the lobe's first control point to where it passes its last (the control
+  // points matched in the curve's order along the path) encloses with the chord back, over the
+  // lobe's TwiceArea; negative run the other way round.
+  double LobeShare(const TCurveLobe& lobe, const TSpline& curve) const;
 
   void WriteHtml(std::ostream& out) const;
   // From the given row on; the row is advanced past what was written.
@@ -265,6 +293,9 @@ class TMechanism {
   bool Visible = true;
   bool Modified = false;
   int32_t SynthesisCount = 0;
+  // Set by the checks of a candidate from TakeCurve on: NotBuilt until it is built and its
+  // constraints kept, then the path's first missed bound. Not part of the record or a copy.
+  TRefusal Refusal = TRefusal::None;
   bool HasStoredJoints = false;
   // Not owned; bound by the solution list's view.
   TListRow* ListItem = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "shared/Canvas2D.h"
 #include "shared/Convert.h"
@@ -33,6 +34,10 @@ constexpr double kClosedGap = 1e-9;
 constexpr int32_t kSampleSpan = 199;
 // A path that follows the curve passes each control point within this share of its length.
 constexpr double kPassShare = 0.1;
+// A lobe turns by more than a half turn; a turn back by less than kLobeTurnBack (a wiggle on its
+// way round) does not end it.
+constexpr double kLobeTurn = std::numbers::pi;
+constexpr double kLobeTurnBack = std::numbers::pi / 6;
 
 // The tangent of channel values at control point i (1-based); 0 where none was solved.
 double Tangent(const std::vector<double>& tangents, int32_t i) {
@@ -142,6 +147,7 @@ void TSpline::MeasureLoops() {
   fPassTolerances.assign(size_t(Count()), 0.0);
   fLoopArea = 0;
   fLoops.clear();
+  fLobes.clear();
   const int32_t n = Samples.Count();
   if (!IsValid() || n < 2) return;
   const bool closed = IsClosed();
@@ -196,6 +202,80 @@ void TSpline::MeasureLoops() {
     // Positions are 0-based along the sides: control point k sits at k - 1.
     narrow(twiceArea, perimeter, [&](int32_t k) { return k - 1 >= from && k - 1 <= to; });
   });
+  if (!closed) MeasureLobes();
+}
+
+void TSpline::MeasureLobes() {
+  const int32_t n = Samples.Count();
+  const int32_t span = kSampleSpan / (Count() - 1);
+  // Control point k is sample (k - 1) * span + 1.
+  auto sampleOf = [span](int32_t k) { return (k - 1) * span + 1; };
+  // How far the curve's direction has turned from its start at each sample.
+  std::vector<double> turned(size_t(n), 0.0);
+  auto heading = [this](int32_t i) {
+    const TComplex& d = static_cast<const TPrePoint&>(*Samples.Items(i)).Direction;
+    return std::atan2(d.Y, d.X);
+  };
+  for (int32_t i = 2; i <= n; ++i)
+    turned[size_t(i - 1)] =
+        turned[size_t(i - 2)] + std::remainder(heading(i) - heading(i - 1), 2 * std::numbers::pi);
+  auto lobe = [&](int32_t from, int32_t to) {
+    if (!(std::fabs(turned[size_t(to - 1)] - turned[size_t(from - 1)]) > kLobeTurn)) return;
+    TCurveLobe found;
+    for (int32_t k = 1; k <= Count(); ++k) {
+      if (sampleOf(k) < from || sampleOf(k) > to) continue;
+      if (found.First == 0) found.First = k;
+      found.Last = k;
+    }
+    if (found.Last - found.First < 2) return;
+    for (const TCurveLoop& loop : fLoops)
+      if (found.First <= loop.Last && loop.First <= found.Last) return;
+    // Closed by the chord, on the smooth curve and on the control polygon: its scale narrows the
+    // tolerance of its points as a loop's does.
+    auto closedBy = [](const TComplexPointList& list, int32_t first, int32_t last, double& perimeter) {
+      perimeter = Difference(*list.Items(first), *list.Items(last)).Abs();
+      for (int32_t i = first + 1; i <= last; ++i)
+        perimeter += Difference(*list.Items(i), *list.Items(i - 1)).Abs();
+      return TwiceSweptArea(list, first, last) + list.Items(last)->Cross(*list.Items(first));
+    };
+    double perimeter = 0, polygonPerimeter = 0;
+    found.TwiceArea = closedBy(Samples, sampleOf(found.First), sampleOf(found.Last), perimeter);
+    const double polygonTwiceArea = closedBy(*this, found.First, found.Last, polygonPerimeter);
+    for (const auto& [twiceArea, length] :
+         {std::pair(found.TwiceArea, perimeter), std::pair(polygonTwiceArea, polygonPerimeter)}) {
+      if (!(length > 0)) continue;
+      const double scale = std::fabs(twiceArea) / length;
+      for (int32_t k = found.First; k <= found.Last; ++k)
+        fPassTolerances[size_t(k - 1)] = std::min(fPassTolerances[size_t(k - 1)], scale);
+    }
+    fLobes.push_back(found);
+  };
+  // Runs of the turning one way, each from where the last turned back to where it turns back
+  // by more than kLobeTurnBack.
+  int32_t from = 1, extreme = 1, low = 1, high = 1;
+  int32_t way = 0;
+  for (int32_t i = 2; i <= n; ++i) {
+    const double t = turned[size_t(i - 1)];
+    if (way == 0) {
+      if (t > turned[size_t(high - 1)]) high = i;
+      if (t < turned[size_t(low - 1)]) low = i;
+      if (turned[size_t(high - 1)] - turned[size_t(low - 1)] > kLobeTurnBack) {
+        way = high > low ? 1 : -1;
+        from = way > 0 ? low : high;
+        extreme = way > 0 ? high : low;
+      }
+      continue;
+    }
+    if (way * (t - turned[size_t(extreme - 1)]) >= 0) {
+      extreme = i;
+    } else if (way * (turned[size_t(extreme - 1)] - t) > kLobeTurnBack) {
+      lobe(from, extreme);
+      from = extreme;
+      extreme = i;
+      way = -way;
+    }
+  }
+  if (way != 0) lobe(from, extreme);
 }
 
 double TSpline::PassTolerance(int32_t k) const {

@@ -35,6 +35,16 @@ struct TCurveLoop {
   double TwiceArea = 0;
 };
 
+// A lobe an open curve bends round without crossing itself: a stretch over which its direction
+// turns by more than a half turn one way. First and Last are the first and the last control point
+// on it; TwiceArea is twice the area the curve from point First to point Last encloses with the
+// chord back, positive counter-clockwise.
+struct TCurveLobe {
+  int32_t First = 0;
+  int32_t Last = 0;
+  double TwiceArea = 0;
+};
+
 class TSpline : public TComplexPointList {
  public:
   static constexpr int32_t kCapacity = 80;
@@ -86,14 +96,17 @@ class TSpline : public TComplexPointList {
   bool HasZeroOutRotations() const;
   // How near a path that follows the curve passes control point k (1-based): a tenth of the
   // curve's length, less on a loop the curve makes (the closed curve itself, or a stretch
-  // between two crossing sides) whose scale, twice its area over its perimeter, is smaller.
-  // 0 outside 1..Count or before a Recalc.
+  // between two crossing sides) or a lobe it bends round whose scale, twice its area over its
+  // perimeter (a lobe's closed by its chord), is smaller. 0 outside 1..Count or before a Recalc.
   double PassTolerance(int32_t k) const;
   // The area the sampled loop of a closed curve encloses, positive counter-clockwise; 0 for an
   // open curve.
   double LoopArea() const { return fLoopArea; }
   // The loops between two crossing sides with at least two control points on them.
   const std::vector<TCurveLoop>& Loops() const { return fLoops; }
+  // The lobes of an open curve with at least three control points on them and none on one of its
+  // loops (a loop is run by its own rule); none on a closed curve, which is run round as a whole.
+  const std::vector<TCurveLobe>& Lobes() const { return fLobes; }
 
   // Points of another class come in as curve points.
   TComplexPoint* Add(std::unique_ptr<TComplexPoint> item) override;
@@ -132,8 +145,10 @@ class TSpline : public TComplexPointList {
   void Fields(Io& io);
   void SolveTangents();
   void Resample();
-  // PassTolerance, LoopArea and Loops from the samples and the control polygon.
+  // PassTolerance, LoopArea, Loops and Lobes from the samples and the control polygon.
   void MeasureLoops();
+  // Lobes, narrowing PassTolerance on them; after the loops.
+  void MeasureLobes();
   // CurveLength is more than the rounding of evaluating coincident points.
   bool HasLength() const;
   // The import's values of the points without one in their row (given per point, point 1 always
@@ -144,6 +159,7 @@ class TSpline : public TComplexPointList {
   std::vector<double> fPassTolerances;
   double fLoopArea = 0;
   std::vector<TCurveLoop> fLoops;
+  std::vector<TCurveLobe> fLobes;
 };
 
 }  // namespace vesk

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/ProjectInfo.h"
@@ -389,6 +390,59 @@ INSTANTIATE_TEST_SUITE_P(LoopedAndClosed, SynthtoolFourbarSeedTest,
                              if (*ch != '-') name += *ch;
                            return name;
                          });
+
+// An open curve that bends round two lobes without crossing itself: clockwise round points 1 to
+// 7, then counter-clockwise round points 8 to 14. A path that passes every point within a tenth of
+// the curve's length can still cut a lobe short or run it the wrong way round (a wide circle
+// does). Whatever a seeded Quick Search lists runs each lobe its way: the stretch of the solved
+// path from the lobe's first point to its last, closed by its chord, encloses from half to twice
+// the lobe, the same way round. Measured on the control polygon, which cuts the lobe's corners:
+// the smooth lobe holds up to a tenth more, so a path may enclose a little more than twice it.
+class SynthtoolLobeTest : public SynthtoolPathTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(SynthtoolLobeTest, ListedFourbarsRunEachLobeTheCurvesWay) {
+  const char* file = "trace-two-lobes.txt";
+  const std::vector<Cx> points = ReadCurve(kFixtures / file);
+  ASSERT_EQ(points.size(), 14u);
+  Generate(file, vesk::kFourbarType, 0, GetParam());
+  std::cout << "LOBES seed " << GetParam() << " listed " << list.Count() << std::endl;
+  for (int k = 1; k <= std::min(3, list.Count()); ++k) {
+    for (int steps : {720, 250}) {
+      SCOPED_TRACE("rank " + std::to_string(k) + " at " + std::to_string(steps) + " steps");
+      const TSolved solved = Solve(k, steps);
+      ASSERT_EQ(solved.Path.size(), size_t(steps + 1));
+      // The control points matched to the path's points in order, the sum of distances least.
+      const size_t n = solved.Path.size();
+      std::vector<std::vector<double>> cost(points.size(), std::vector<double>(n));
+      std::vector<std::vector<size_t>> from(points.size(), std::vector<size_t>(n));
+      for (size_t i = 0; i < n; ++i) cost[0][i] = std::abs(points[0] - solved.Path[i]);
+      for (size_t c = 1; c < points.size(); ++c) {
+        size_t best = 0;
+        for (size_t i = 0; i < n; ++i) {
+          if (cost[c - 1][i] < cost[c - 1][best]) best = i;
+          cost[c][i] = cost[c - 1][best] + std::abs(points[c] - solved.Path[i]);
+          from[c][i] = best;
+        }
+      }
+      std::vector<size_t> at(points.size());
+      at.back() = size_t(std::min_element(cost.back().begin(), cost.back().end()) - cost.back().begin());
+      for (size_t c = points.size() - 1; c > 0; --c) at[c - 1] = from[c][at[c]];
+      for (const auto& [first, last] : {std::pair<size_t, size_t>{0, 6}, {7, 13}}) {
+        std::vector<Cx> lobe(points.begin() + std::ptrdiff_t(first),
+                             points.begin() + std::ptrdiff_t(last) + 1);
+        lobe.push_back(lobe.front());
+        std::vector<Cx> ran(solved.Path.begin() + std::ptrdiff_t(at[first]),
+                            solved.Path.begin() + std::ptrdiff_t(at[last]) + 1);
+        ran.push_back(ran.front());
+        const double share = SignedArea(ran) / SignedArea(lobe);
+        EXPECT_GE(share, 0.5) << "lobe " << first + 1 << " to " << last + 1;
+        EXPECT_LE(share, 2.2) << "lobe " << first + 1 << " to " << last + 1;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SynthtoolLobeTest, testing::Range(uint32_t(1), uint32_t(9)));
 
 std::vector<TTraceCase> TraceCases() {
   std::vector<TTraceCase> cases;

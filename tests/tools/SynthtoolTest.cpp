@@ -69,7 +69,7 @@ TEST_F(SynthtoolTest, BudgetZeroMakesOneCandidateAndBlankLinesAreSkipped) {
   EXPECT_EQ(run.Lines().at(0), "MADE 1");
 }
 
-// A chain type that cannot follow the curve makes nothing valid; stdout keeps its lines and
+// A chain type that cannot follow the curve makes no candidate; stdout keeps its lines and
 // stderr says why.
 TEST_F(SynthtoolTest, AChainTypeThatCannotRunTheCurveSaysWhyOnStderr) {
   const std::string loop = Curve("0.2 0\n0 0.2\n-0.2 0\n0 -0.2\n0.2 0\n", "loop.txt");
@@ -77,16 +77,57 @@ TEST_F(SynthtoolTest, AChainTypeThatCannotRunTheCurveSaysWhyOnStderr) {
   EXPECT_EQ(watt1.status, 0) << watt1.err;
   const std::vector<std::string> lines = watt1.Lines();
   ASSERT_EQ(lines.size(), 3u) << watt1.out;
-  EXPECT_EQ(lines[0], "MADE 201");
+  EXPECT_EQ(lines[0], "MADE 0");
   EXPECT_EQ(lines[1], "VALID 0");
   EXPECT_EQ(
       watt1.err,
       "A Watt 1 cannot run a closed curve unless output rotations turn its output body: its link 5 turns "
       "with the input crank, once round, and lines up with the body, a dead point.\n");
-  // A four-bar may run a loop: nothing on stderr.
+  // A four-bar may run a loop: no refusal, only how far this short search came.
   const TRun fourbar = Run("generate " + loop + " --type 0 --budget 200 --seed 3");
   EXPECT_EQ(fourbar.status, 0);
-  EXPECT_EQ(fourbar.err, "");
+  ASSERT_EQ(fourbar.Lines().at(1), "VALID 0");
+  EXPECT_EQ(fourbar.err.find("No Fourbar was listed. Of 201 candidates made, "), 0u) << fourbar.err;
+}
+
+// A search that lists nothing says in one line on stderr how far its candidates came, and the
+// counts it gives add up to those made; one that lists something says nothing.
+TEST_F(SynthtoolTest, ASearchThatListsNothingSaysWhyOnStderr) {
+  // An open curve bent round two lobes without crossing itself.
+  const std::string lobes = Curve(
+      "0.574221 0.571914\n0.686715 0.646144\n0.766481 0.622400\n0.799539 0.516600\n0.780094 0.399671\n"
+      "0.711554 0.350002\n0.605933 0.400891\n0.481744 0.518222\n0.360755 0.623337\n0.264173 0.645767\n"
+      "0.208926 0.570476\n0.204699 0.447938\n0.252232 0.360302\n0.343194 0.366319\n",
+      "lobes.txt");
+  for (const int type : {0, 7}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    const TRun run = Run("generate " + lobes + " --type " + std::to_string(type) + " --budget 3000 --seed 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = run.Lines();
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[0], "MADE 3001");
+    EXPECT_EQ(lines[1], "VALID 0");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.err, match,
+                                  std::regex("^No [A-Za-z ]+ was listed\\. Of ([0-9]+) candidates made, ")))
+        << run.err;
+    EXPECT_EQ(match[1], "3001");
+    // Each stage's count, up to the first sentence's end.
+    const std::string stages = run.err.substr(0, run.err.find(". ", match.length()));
+    long sum = 0;
+    const std::regex count("([0-9]+) (could not|were refused|jammed|ran the whole)");
+    for (auto it = std::sregex_iterator(stages.begin(), stages.end(), count); it != std::sregex_iterator();
+         ++it)
+      sum += std::stol((*it)[1]);
+    EXPECT_EQ(sum, 3001) << run.err;
+    EXPECT_NE(run.err.find(" Try "), std::string::npos) << run.err;
+  }
+  const TRun found = Run("generate " + Curve(kCurve) + " --type 0 --budget 2000 --seed 1");
+  ASSERT_EQ(found.status, 0);
+  EXPECT_NE(found.Lines().at(1), "VALID 0");
+  EXPECT_EQ(found.err, "");
 }
 
 TEST_F(SynthtoolTest, ErrorsGoToStderrWithNothingOnStdout) {

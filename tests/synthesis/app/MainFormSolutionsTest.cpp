@@ -1816,7 +1816,8 @@ TEST_F(IdleWorkTest, AFailedSaveKeepsTheProjectModified) {
   }
 }
 
-// The end of a run that kept no candidate says so; one that kept some only beeps.
+// The end of a run that kept no candidate says so and why, as synthtool does; one that kept some
+// only beeps.
 TEST_F(MainFormSolutionsTest, AGenerationThatFindsNothingSaysSo) {
   DrawCurve();
   SetBudget(30);
@@ -1827,7 +1828,14 @@ TEST_F(MainFormSolutionsTest, AGenerationThatFindsNothingSaysSo) {
   EXPECT_EQ(Form->Solutions().Count(), 0);
   EXPECT_EQ(Beeps, 1);
   ASSERT_EQ(Infos.size(), 1u);
-  EXPECT_EQ(Infos[0], "The search found no mechanism that meets the curve, the pivot areas and the synthesis options.");
+  const QString said =
+      "The search found no mechanism that meets the curve, the pivot areas and the synthesis options.\n\n";
+  ASSERT_TRUE(Infos[0].startsWith(said)) << Infos[0].toStdString();
+  // Every candidate that was built broke the link length: the box names the option to change.
+  const std::string reason = Infos[0].mid(said.size()).toStdString();
+  EXPECT_EQ(reason.find("No Fourbar was listed. Of 31 candidates made, "), 0u) << reason;
+  EXPECT_NE(reason.find("were refused by the pivot areas or the link options"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("\"Restrict link length to\""), std::string::npos) << reason;
 
   SynthOptions.MaxLinkLengthOn = false;
   SetBudget(300);

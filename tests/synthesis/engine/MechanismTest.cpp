@@ -518,6 +518,61 @@ TEST_F(MechanismTest, FollowsCurveRunsTheLoopsOfTheCurve) {
   EXPECT_TRUE(line.Loops().empty());
 }
 
+// An open curve that bends round two lobes without crossing itself: a wide circle passes every
+// control point within a tenth of the curve's length, yet runs the left lobe the wrong way round.
+// At any size of the figure.
+TEST_F(MechanismTest, FollowsCurveRunsTheLobesOfTheCurveTheirWayRound) {
+  const std::vector<Cx> lobes = {{0.574221, 0.571914}, {0.686715, 0.646144}, {0.766481, 0.622400},
+                                 {0.799539, 0.516600}, {0.780094, 0.399671}, {0.711554, 0.350002},
+                                 {0.605933, 0.400891}, {0.481744, 0.518222}, {0.360755, 0.623337},
+                                 {0.264173, 0.645767}, {0.208926, 0.570476}, {0.204699, 0.447938},
+                                 {0.252232, 0.360302}, {0.343194, 0.366319}};
+  // Clockwise from beside the first point, a turn and a half round to beside the last.
+  const Cx centre(0.5, 0.43);
+  const double from = std::arg(lobes.front() - centre),
+               to = std::arg(lobes.back() - centre) - 2 * std::numbers::pi;
+  std::vector<Cx> circle;
+  for (int i = 0; i <= 120; ++i) circle.push_back(centre + std::polar(0.21, from + (to - from) * i / 120));
+  for (const double size : {0.01, 1.0, 100.0}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    auto scaled = [size](std::vector<Cx> points) {
+      for (Cx& p : points) p *= size;
+      return points;
+    };
+    TSpline curve;
+    FillCurve(curve, scaled(lobes));
+    ASSERT_EQ(curve.Lobes().size(), 2u);
+    TMechanism m;
+    m.PrecisionPoints.Clear();
+    m.Links.GetLink(2)->Rot[9] = 1.0;
+
+    std::vector<Cx> along;
+    for (int i = 0; i <= 120; ++i) {
+      TPrePoint point;
+      curve.PointAt(point, i / 120.0);
+      along.emplace_back(point.X, point.Y);
+    }
+    LayPath(m, along);
+    EXPECT_EQ(m.CurveBound(curve), TRefusal::None);
+    for (const TCurveLobe& lobe : curve.Lobes()) EXPECT_NEAR(m.LobeShare(lobe, curve), 1.0, 0.02);
+    EXPECT_LT(m.CurveMiss(curve), 1.0);
+
+    // From the end back to the start: both lobes the other way round.
+    LayPath(m, std::vector<Cx>(along.rbegin(), along.rend()));
+    EXPECT_EQ(m.CurveBound(curve), TRefusal::Lobe);
+    EXPECT_GT(m.CurveMiss(curve), 1.0);
+
+    LayPath(m, scaled(circle));
+    double polygon = 0;
+    for (size_t k = 1; k < lobes.size(); ++k) polygon += size * std::abs(lobes[k] - lobes[k - 1]);
+    for (int k = 1; k <= curve.Count(); ++k)
+      EXPECT_LE(m.PathPoints.DistanceFrom(*curve.GetPoint(k)), 0.098 * polygon) << k;
+    EXPECT_LT(m.LobeShare(curve.Lobes()[1], curve), 0);
+    EXPECT_FALSE(m.FollowsCurve(curve));
+    EXPECT_GT(m.CurveMiss(curve), 1.0);
+  }
+}
+
 // The measure the generation's fit minimises: the worst of each bound's share, on the same paths.
 TEST_F(MechanismTest, CurveMissIsTheWorstShareOfABound) {
   TSpline line;

@@ -2,11 +2,13 @@
 // parameter, IDs, coincident points, records, the HTML table, sheet import and "Curve" export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <map>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 #include "shared/Convert.h"
 #include "shared/PrePoint.h"
@@ -339,6 +341,97 @@ TEST(SplineTest, PassToleranceNarrowsOnLoopsSmallerThanATenth) {
     }
   }
   EXPECT_EQ(curve.LoopArea(), 0);
+}
+
+// An open curve of two lobes, bent round each without crossing itself: clockwise round the
+// right one, then counter-clockwise round the left.
+const std::vector<TControl> kTwoLobes = {{0.574221, 0.571914}, {0.686715, 0.646144}, {0.766481, 0.622400},
+                                         {0.799539, 0.516600}, {0.780094, 0.399671}, {0.711554, 0.350002},
+                                         {0.605933, 0.400891}, {0.481744, 0.518222}, {0.360755, 0.623337},
+                                         {0.264173, 0.645767}, {0.208926, 0.570476}, {0.204699, 0.447938},
+                                         {0.252232, 0.360302}, {0.343194, 0.366319}};
+
+// Twice the area of the control polygon from point first to point last (1-based) and back along
+// the chord, and its perimeter.
+std::pair<double, double> PolygonLobe(const std::vector<TControl>& points, int first, int last) {
+  double twice = 0, perimeter = 0;
+  for (int k = first; k <= last; ++k) {
+    const TControl& a = points[size_t(k - 1)];
+    const TControl& b = points[size_t(k == last ? first - 1 : k)];
+    twice += a.x * b.y - b.x * a.y;
+    perimeter += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  return {twice, perimeter};
+}
+
+// A lobe is where an open curve turns round, more than a half turn one way, without crossing
+// itself; its points are passed within its scale where that is less than a tenth of the length.
+TEST(SplineTest, LobesAreWhereAnOpenCurveTurnsRoundWithoutCrossing) {
+  auto arc = [](double degrees, int points, double way) {
+    std::vector<TControl> arc;
+    for (int k = 0; k < points; ++k) {
+      const double t = way * degrees * std::numbers::pi / 180 * k / (points - 1);
+      arc.push_back({0.3 * std::cos(t), 0.3 * std::sin(t)});
+    }
+    return arc;
+  };
+  std::vector<TControl> ellipse;
+  for (int k = 0; k <= 12; ++k)
+    ellipse.push_back(
+        {0.5 * std::cos(2 * std::numbers::pi * k / 12), 0.2 * std::sin(2 * std::numbers::pi * k / 12)});
+  ellipse.back() = ellipse.front();
+  std::vector<TControl> wave;
+  for (int k = 0; k <= 10; ++k) wave.push_back({0.06 * k - 0.3, 0.114 * std::sin(std::numbers::pi * k / 5)});
+  const std::vector<TControl> crossing = {{0.244, -0.486},  {0.018, -0.168},  {-0.163, 0.009},
+                                          {-0.300, 0.080},  {-0.390, 0.073},  {-0.436, 0.023},
+                                          {-0.436, -0.046}, {-0.390, -0.096}, {-0.300, -0.103},
+                                          {-0.163, -0.032}, {0.018, 0.145},   {0.244, 0.463}};
+  const struct {
+    const char* what;
+    std::vector<TControl> points;
+    // The signs of the lobes' areas in order: +1 counter-clockwise.
+    std::vector<int> ways;
+  } cases[] = {
+      {"two lobes", kTwoLobes, {-1, 1}},
+      {"three quarters of a circle", arc(270, 10, 1), {1}},
+      {"the same clockwise", arc(270, 10, -1), {-1}},
+      {"a third of a circle", arc(120, 7, 1), {}},
+      {"a wave, each bend short of a half turn", wave, {}},
+      {"a closed curve, run round as a whole", ellipse, {}},
+      {"a loop between crossing sides, run by its own rule", crossing, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSpline curve;
+    Fill(curve, c.points);
+    ASSERT_EQ(curve.Lobes().size(), c.ways.size());
+    double polygon = 0;
+    for (size_t k = 1; k < c.points.size(); ++k)
+      polygon += std::hypot(c.points[k].x - c.points[k - 1].x, c.points[k].y - c.points[k - 1].y);
+    for (size_t i = 0; i < c.ways.size(); ++i) {
+      const TCurveLobe& lobe = curve.Lobes()[i];
+      ASSERT_LT(lobe.First + 1, lobe.Last);
+      const auto [twice, perimeter] = PolygonLobe(c.points, lobe.First, lobe.Last);
+      EXPECT_EQ(lobe.TwiceArea > 0 ? 1 : -1, c.ways[i]) << i;
+      // The smooth curve bulges a little beyond its polygon.
+      EXPECT_NEAR(lobe.TwiceArea, twice, 0.15 * std::fabs(twice)) << i;
+      for (int k = lobe.First; k <= lobe.Last; ++k)
+        EXPECT_LE(curve.PassTolerance(k), std::min(0.1 * polygon, std::fabs(twice) / perimeter) * (1 + 1e-12))
+            << k;
+    }
+  }
+
+  // The two lobes: the right one from the first point to about the seventh, the left to the
+  // last, and together they hold nearly every point.
+  TSpline curve;
+  Fill(curve, kTwoLobes);
+  ASSERT_EQ(curve.Lobes().size(), 2u);
+  EXPECT_EQ(curve.Lobes()[0].First, 1);
+  EXPECT_GE(curve.Lobes()[0].Last, 6);
+  EXPECT_LE(curve.Lobes()[1].First, 9);
+  EXPECT_EQ(curve.Lobes()[1].Last, 14);
+  // Each lobe is about a circle 0.3 wide: its scale is below a tenth of the curve's length.
+  EXPECT_LT(curve.PassTolerance(4), 0.1 * curve.CurveLength);
 }
 
 TEST(SplineTest, RecordRoundTripsAndKeepsTheStoredID) {

@@ -1,0 +1,120 @@
+// The tally of a generation run's candidates and the reason a run that listed nothing gives.
+#include "synthesis/engine/SearchTally.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace vesk {
+
+namespace {
+
+// Why a candidate that ran was refused, as the reason lists it.
+const char* BoundText(TRefusal refusal) {
+  switch (refusal) {
+    case TRefusal::InputTurn:
+      return "an input turning more than once";
+    case TRefusal::Length:
+      return "a path too long for the curve";
+    case TRefusal::ControlPoints:
+      return "passing a control point too far from it";
+    case TRefusal::Stray:
+      return "straying from the curve between its points";
+    case TRefusal::ClosedArea:
+      return "not running round the closed curve its way";
+    case TRefusal::Loop:
+      return "not running a loop of the curve";
+    case TRefusal::Lobe:
+      return "running a lobe of the curve the wrong way round";
+    case TRefusal::TransmissionAngle:
+      return "a transmission angle below the minimum";
+    default:
+      return "";
+  }
+}
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+void TSearchTally::Count(const TMechanism& candidate) {
+  ++fMade;
+  if (candidate.Error.Valid)
+    ++fValid;
+  else
+    ++fRefused[size_t(candidate.Refusal)];
+}
+
+uint64_t TSearchTally::Ran() const {
+  uint64_t ran = 0;
+  for (size_t i = size_t(TRefusal::PrecisionPoints); i < kRefusals; ++i) ran += fRefused[i];
+  return ran;
+}
+
+uint64_t TSearchTally::Near() const { return Ran() - Refused(TRefusal::PrecisionPoints); }
+
+std::string TSearchTally::EmptyReason(const std::string& typeName) const {
+  if (fValid > 0 || fMade == 0) return "";
+  std::string text = "No " + typeName + " was listed. Of " + std::to_string(fMade) + " candidates made, ";
+  std::vector<std::string> stages;
+  auto stage = [&](uint64_t count, const char* what) {
+    if (count > 0) stages.push_back(std::to_string(count) + " " + what);
+  };
+  stage(Refused(TRefusal::NotBuilt), "could not be built through the nine precision positions");
+  stage(Refused(TRefusal::LinkOrArea), "were refused by the pivot areas or the link options");
+  stage(Refused(TRefusal::PathNotRun), "jammed or broke off before the input had turned its whole range");
+  stage(Ran(), "ran the whole range");
+  text += Listed(stages) + ".";
+  const uint64_t near = Near();
+  // The bounds that refused the near ones, the most frequent first.
+  std::vector<std::pair<uint64_t, TRefusal>> bounds;
+  for (size_t i = size_t(TRefusal::PrecisionPoints) + 1; i < kRefusals; ++i)
+    if (fRefused[i] > 0) bounds.emplace_back(fRefused[i], TRefusal(i));
+  std::stable_sort(bounds.begin(), bounds.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (near > 0) {
+    std::vector<std::string> why;
+    for (const auto& [count, refusal] : bounds)
+      why.push_back(std::string(BoundText(refusal)) + " (" + std::to_string(count) + ")");
+    text += " " + std::to_string(near) + " of these came near the curve, passing its nine precision points " +
+            "within a tenth of its length, and " + (near == 1 ? "was" : "were") + " refused for " +
+            Listed(why) + ".";
+  } else if (Ran() > 0) {
+    text += " None of these passed the nine precision points within a tenth of the curve's length.";
+  }
+  // What to try follows what stopped the candidates that came farthest.
+  std::string hint;
+  if (near > 0) {
+    hint =
+        bounds.front().second == TRefusal::TransmissionAngle
+            ? "Try a lower Minimum Transmission Angle in the synthesis options, a Thorough Search or another "
+              "mechanism type."
+            : "Try a Thorough Search, which makes more candidates, or another mechanism type.";
+  } else if (Refused(TRefusal::LinkOrArea) > 0 &&
+             Refused(TRefusal::LinkOrArea) >= Refused(TRefusal::PathNotRun) + Ran()) {
+    // Most candidates fail to be built at random rotations in any search; those the options
+    // refused would have run.
+    hint =
+        "Try larger pivot areas, more room in \"Allow solutions outside area\", a longer \"Restrict link "
+        "length to\" or no \"Full Input Link Rotation Required\" in the synthesis options.";
+  } else if (Ran() > 0) {
+    hint = "Try a Thorough Search, which makes more candidates, or another mechanism type.";
+  } else if (Refused(TRefusal::PathNotRun) > 0) {
+    hint =
+        "Try another mechanism type, or a curve with fewer or gentler bends: the linkages built through "
+        "these points jam before the end.";
+  } else {
+    hint = "Try another mechanism type, or control points spread more evenly along the curve.";
+  }
+  return text + " " + hint;
+}
+
+}  // namespace vesk
