@@ -257,8 +257,9 @@ class TAniMechanism {
   // kErrorNewText) and replaces the content only when the whole document was read; on any
   // failure the mechanism keeps what it held. A damaged document (a checksum line that does not
   // match, text where a number belongs, records cut short, a section without its end mark,
-  // letters that name no joint, records past the bounds) is still read as far as it goes, with
-  // one warning per kind of damage naming the file; the answer is then false. A document read
+  // letters that name no joint, records past the bounds, values beyond those typing takes, blank
+  // records, joints that share a letter) is still read as far as it goes, with one warning per
+  // kind of damage naming the file; the answer is then false. A document read
   // is "Custom" and not optimised; an undo entry gives back the name and mark it was taken with.
   bool LoadFromTabLines(shared::TTabLines& lines = shared::TabLines());
   void SaveToTabLines(shared::TTabLines& lines = shared::TabLines()) const;
