@@ -116,8 +116,8 @@ TEST_F(DocumentBoundsTest, ValuesBeyondTheTypedBoundsReachNoSolutionTableReportO
       {"joint at the largest double",
        [](std::vector<std::string>& l) { SetField(l, "D\t", 0, 1, "1.79E308"); },
        [](const TAniMechanism& m) { return m.Joint(m.FindJoint('D')).Positions[0].X; }, 0},
-      // From here on a report's millimetres overflowed.
-      {"joint at 1E305 m", [](std::vector<std::string>& l) { SetField(l, "D\t", 0, 2, "-1E305"); },
+      // Beyond 1.8E305 m a report's millimetres overflowed.
+      {"joint at 5E305 m", [](std::vector<std::string>& l) { SetField(l, "D\t", 0, 2, "-5E305"); },
        [](const TAniMechanism& m) { return m.Joint(m.FindJoint('D')).Positions[0].Y; }, 0},
       {"curve point at -1E308 m", [](std::vector<std::string>& l) { SetField(l, "[Curve>", 3, 0, "-1E308"); },
        [](const TAniMechanism& m) { return double(m.Curve.PointCount()); }, 3},
