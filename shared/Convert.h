@@ -26,6 +26,9 @@ inline constexpr double kMinTime = 1e-6;   // seconds: a shorter cycle overflows
 // Radians, either sign: a prescribed rotation of a single-input linkage, which runs its whole
 // path within one turn of its input, and an angle of a polar position.
 inline constexpr double kMaxRotation = 2 * std::numbers::pi;
+// Radians, either sign: how far a link turns over a motion law or by a curve point's prescribed
+// rotation, a thousand turns (a law may turn its input many times).
+inline constexpr double kMaxTravel = 1000 * 2 * std::numbers::pi;
 
 // SI = shown * Factor + Offset. Texts are Windows-1252.
 struct TConvertUnit {

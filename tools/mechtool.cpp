@@ -17,7 +17,8 @@
 //     k = 0..N and each joint in list order "P" k letter x y vx vy ax ay invalid (SI units;
 //     velocity and acceleration 0 for a joint without them; invalid 1 also for every step beyond
 //     the solved length); for each step "IC" k x y atinfinity of the shown link pair; and, when
-//     a curve is set, for each step "DEV" k path input output.
+//     a curve is set, for each step "DEV" k path input output. A linkage that cannot move from
+//     its design says so on stderr, naming the dyad that cannot close.
 //   mechtool fit DOC OUT [--passes N] [--mode M] [--steps S]
 //     Reads DOC, sets S positions per cycle (default 90) and fits the linkage to its target
 //     curve by the animator's optimiser with objective M (0 deviation integral, the default,
@@ -232,6 +233,8 @@ void Solve(const std::vector<std::string>& args) {
   }
   mechanism.SetPositionCount(parsed.Steps);
   mechanism.Calculate();
+  const std::string standstill = mechanism.StandstillText();
+  if (!standstill.empty()) quillon::StdOut().Warning(standstill);
   PrintSolution(mechanism);
 }
 

@@ -285,6 +285,9 @@ void TAnimationFrm::ZoomAllButtonClick() {
 
 void TAnimationFrm::MechanismChanged(TChangeSource source) {
   FMechanism->Calculate();
+  const std::string standstill = FMechanism->StandstillText();
+  if (!standstill.empty() && standstill != FStandstillTold) StdOut().Warning(standstill);
+  FStandstillTold = standstill;
   Modified = true;
   switch (source) {
     case TChangeSource::None:
@@ -808,6 +811,8 @@ void TAnimationFrm::LoadFromFile(const std::string& fileName) {
     StdOut().Error(FormatName(FileNotExistText, PathForLog(fileName)));
   }
   ShowFileName();
+  // Each document opened says so afresh, whatever the last one said.
+  FStandstillTold.clear();
   MechanismChanged();
   SetTrackBarPosition(0);
   ZoomAllButtonClick();
@@ -863,6 +868,7 @@ void TAnimationFrm::PasteFromClipboard() {
     UpdateGridStyle();
     FFileName = shared::ProgramInfo().DefaultName;
     ShowFileName();
+    FStandstillTold.clear();
     MechanismChanged();
     SetTrackBarPosition(0);
     ZoomAllButtonClick();

@@ -341,6 +341,9 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   std::optional<TUndoStep> DragUndo;
   TSelectionKind FLastSelectionKind{};
   std::string FHeaderStatusText;
+  // The warning of a linkage that cannot move, as last written to the log: said once when an
+  // edit brings it, not again at every edit (a drag) that leaves it so.
+  std::string FStandstillTold;
   std::optional<shared::TModalScope> LoopScope;
   TLoop FLoop = TLoop::None;
   // Stop asked the running film to end, as its Cancel does.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <numbers>
 #include <string>
 
 #include "shared/Convert.h"
@@ -17,14 +16,12 @@ struct TFieldRange {
   double High;
 };
 
-inline constexpr double kTurn = 2 * std::numbers::pi;
-
 // A coordinate, a move, a distance, a link length, a grid size or a slider's travel.
 inline constexpr TFieldRange kLengthRange{shared::cuLength, -shared::kMaxLength, shared::kMaxLength};
 // A direction, or a turn of the whole mechanism or drawing: one turn either way.
 inline constexpr TFieldRange kDirectionRange{shared::cuAngle, -shared::kMaxRotation, shared::kMaxRotation};
 // How far a link turns over a motion: a thousand turns either way.
-inline constexpr TFieldRange kRotationRange{shared::cuAngle, -1000 * kTurn, 1000 * kTurn};
+inline constexpr TFieldRange kRotationRange{shared::cuAngle, -shared::kMaxTravel, shared::kMaxTravel};
 // The duration of one section of a motion law: a microsecond to about eleven days.
 inline constexpr TFieldRange kDurationRange{shared::cuTime, shared::kMinTime, shared::kMaxTime};
 // A resize factor, either sign; it must not shrink below kMinFactorSize either.

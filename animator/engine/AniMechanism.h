@@ -89,6 +89,8 @@ class TAniMechanism {
   int32_t CurrentStep = 0;
   // Solved length 0..N.
   int32_t Len = 0;
+  // The dyad that could not close and so ended the solved range; -1 when none did.
+  int32_t ClosingDyad = -1;
   // The output joint: one of Joints, not owned; nullptr for none.
   TAniJoint* Tracer = nullptr;
   // Link 0 is the frame.
@@ -206,6 +208,9 @@ class TAniMechanism {
   // Positions, rotations, centres, kinematics and curve deviation of steps 1..N; CurrentStep is
   // left as it is (see ShownStep).
   void Calculate();
+  // After a solution that could not leave the design position (Len 0 where a dyad failed to
+  // close), the message that says so and names the dyad; empty otherwise.
+  std::string StandstillText() const;
   // Every joint's position at CurrentStep becomes its design position; CurrentStep 0; Calculate.
   void FrameToDesign();
   // The curve is usable and the traced tracer covered a path of positive length.
@@ -252,8 +257,9 @@ class TAniMechanism {
   // kErrorNewText) and replaces the content only when the whole document was read; on any
   // failure the mechanism keeps what it held. A damaged document (a checksum line that does not
   // match, text where a number belongs, records cut short, a section without its end mark,
-  // letters that name no joint, records past the bounds) is still read as far as it goes, with
-  // one warning per kind of damage naming the file; the answer is then false. A document read
+  // letters that name no joint, records past the bounds, values beyond those typing takes, blank
+  // records, joints that share a letter) is still read as far as it goes, with one warning per
+  // kind of damage naming the file; the answer is then false. A document read
   // is "Custom" and not optimised; an undo entry gives back the name and mark it was taken with.
   bool LoadFromTabLines(shared::TTabLines& lines = shared::TabLines());
   void SaveToTabLines(shared::TTabLines& lines = shared::TabLines()) const;

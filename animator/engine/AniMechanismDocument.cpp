@@ -1,10 +1,13 @@
 // The mechanism document content of TAniMechanism: header, joints, links, dyads, input functions,
 // drawings, curve and areas, read through a scratch mechanism so a failed read changes nothing.
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <span>
 
 #include "animator/engine/AniMechanism.h"
+#include "animator/engine/DocumentBounds.h"
+#include "animator/engine/Letters.h"
 #include "animator/engine/StdOut.h"
 #include "shared/ProgramInfo.h"
 #include "shared/TextLine.h"
@@ -35,12 +38,15 @@ constexpr int32_t kLinkFields = 2;
 constexpr int32_t kOldLinkFields = 1;
 
 // Reads the section's records up to the bound through read, then passes over the rest with
-// one warning; true when all were read.
-template <class ReadRecord>
-bool ReadBounded(shared::TTabLines& lines, int32_t bound, const std::string& what, ReadRecord read) {
+// one warning; true when all were read. Records that skip answers true for are neither read nor
+// counted.
+template <class ReadRecord, class SkipRecord>
+bool ReadBounded(shared::TTabLines& lines, int32_t bound, const std::string& what, ReadRecord read,
+                 SkipRecord skip) {
   int32_t count = 0;
   bool over = false;
   while (lines.ReadLine()) {
+    if (skip()) continue;
     if (count < bound) {
       read();
       ++count;
@@ -54,9 +60,32 @@ bool ReadBounded(shared::TTabLines& lines, int32_t bound, const std::string& wha
   return !over;
 }
 
-// How the warnings name the document: the file it came from, else "the document".
-std::string DocumentName(const shared::TTabLines& lines) {
-  return lines.FileName.empty() ? std::string("the document") : "\"" + lines.FileName + "\"";
+template <class ReadRecord>
+bool ReadBounded(shared::TTabLines& lines, int32_t bound, const std::string& what, ReadRecord read) {
+  return ReadBounded(lines, bound, what, read, [] { return false; });
+}
+
+// The letter a joint record's first field names, as the joint takes it; a blank for none.
+char JointLetter(const std::string& field) { return UpperLetter(field.empty() ? ' ' : field[0]); }
+
+// How the warnings name a joint.
+std::string JointName(char letter) {
+  return letter == ' ' ? std::string("a joint without a letter") : std::string("joint ") + letter;
+}
+
+// The same for the record read, its field left to be taken.
+char RecordLetter(const shared::TTabLines& lines) {
+  return lines.FieldCount > 0 ? JointLetter(lines.Fields[static_cast<size_t>(lines.FirstField)]) : ' ';
+}
+
+// Of the joint records with one letter only the last is read: it is the one the links, the
+// inputs and the solution find by that letter; the ones before it were joints of nothing.
+// The line of each letter's last record.
+std::array<int32_t, 256> LastJointRecords(shared::TTabLines& lines) {
+  std::array<int32_t, 256> last;
+  last.fill(-1);
+  while (lines.ReadLine()) last[static_cast<unsigned char>(RecordLetter(lines))] = lines.ReadPosition;
+  return last;
 }
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -201,23 +230,34 @@ bool TAniMechanism::ReadContent(shared::TTabLines& lines) {
   Joints.clear();
   Tracer = nullptr;
   if (lines.FindSection(kJointsSection)) {
-    whole &= ReadBounded(lines, kMaxJoints, "joints", [&] {
+    const std::array<int32_t, 256> last = LastJointRecords(lines);
+    lines.FindSection(kJointsSection);
+    TRefusals refusals(lines);
+    auto read = [&] {
       if (lines.FieldCount < kJointFields) ++shortRecords;
-      const std::string letter = lines.GetString("");
-      const double x = lines.GetFloat(0);
-      const double y = lines.GetFloat(0);
+      const char c = JointLetter(lines.GetString(""));
+      const std::string joint = JointName(c);
+      const double x = refusals.Value(lines.GetFloat(0), kCoordinateBound, "x of " + joint);
+      const double y = refusals.Value(lines.GetFloat(0), kCoordinateBound, "y of " + joint);
       const bool trace = lines.GetBool(false);
       const bool showVectors = lines.GetBool(false);
       const bool analyse = lines.GetBool(false);
       const bool locked = lines.GetBool(false);
       const bool hasInput = lines.GetBool(false);
       const bool isTracer = lines.GetBool(false);
-      const char c = letter.empty() ? ' ' : letter[0];
       AddJoint(c, trace, x, y, analyse, showVectors);
       Joints.back()->Locked = locked;
       if (hasInput) AddInput(c);
       if (isTracer) Tracer = Joints.back().get();
-    });
+    };
+    auto skip = [&] {
+      const char c = RecordLetter(lines);
+      if (last[static_cast<unsigned char>(c)] == lines.ReadPosition) return false;
+      refusals.Duplicate(JointName(c));
+      return true;
+    };
+    whole &= ReadBounded(lines, kMaxJoints, "joints", read, skip);
+    whole &= refusals.Report("the joints");
   }
 
   Links.clear();
@@ -268,18 +308,20 @@ bool TAniMechanism::ReadContent(shared::TTabLines& lines) {
     StdOut().Warning("Letters of links in " + document + " name no joint: " + dangling + ".");
     whole = false;
   }
-  for (auto& input : Inputs) input->ReadTabLines(lines);
+  for (auto& input : Inputs) whole &= input->ReadTabLines(lines);
   RetimeInputs();
 
   if (lines.FindSection(kDrawingsSection)) {
+    TRefusals refusals(lines);
     for (int32_t l = 0; lines.ReadLine(); ++l) {
       if (l >= LinkCount()) continue;
       TAniLink& link = *Links[l];
       const std::string fileName = lines.GetFileName("");
       link.SetAnchorLetter(lines.GetString(""));
-      const double x = lines.GetFloat(0);
-      const double y = lines.GetFloat(0);
-      const double angle = lines.GetFloat(0);
+      const std::string drawing = " of the drawing of link " + link.Name;
+      const double x = refusals.Value(lines.GetFloat(0), kCoordinateBound, "x offset" + drawing);
+      const double y = refusals.Value(lines.GetFloat(0), kCoordinateBound, "y offset" + drawing);
+      const double angle = refusals.Value(lines.GetFloat(0), kDirectionBound, "the angle" + drawing);
       // A file that is missing or cannot be read leaves the drawing empty and keeps its name, so
       // saving the document again loses nothing.
       if (!fileName.empty()) {
@@ -288,10 +330,11 @@ bool TAniMechanism::ReadContent(shared::TTabLines& lines) {
       }
       link.Drawing->Transform.SetAll(x, y, angle, 1, 1);
     }
+    whole &= refusals.Report("the drawings");
   }
 
-  Curve.ReadTabLines(lines);
-  Areas.ReadTabLines(lines);
+  whole &= Curve.ReadTabLines(lines);
+  whole &= Areas.ReadTabLines(lines);
   // "NAN", "INF", values beyond the double range and other text where a number belongs.
   const int32_t unread = lines.UnreadNumbers - unreadBefore;
   if (unread > 0) {

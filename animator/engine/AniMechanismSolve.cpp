@@ -75,8 +75,9 @@ TDyadSide LoadSide(TAniMechanism& m, const TAniLink& link, int32_t common, AddPo
   return side;
 }
 
-// Assembles one dyad at every step 1..Len; where it cannot close the motion range ends.
-void SolveDyad(TAniMechanism& m, TAniDyad& dyad) {
+// Assembles dyad d at every step 1..Len; where it cannot close the motion range ends.
+void SolveDyad(TAniMechanism& m, int32_t d) {
+  TAniDyad& dyad = m.Dyad(d);
   const int32_t l1 = dyad.Link1Index;
   const int32_t l2 = dyad.Link2Index;
   if (l1 < 0 || l2 < 0 || l1 >= m.LinkCount() || l2 >= m.LinkCount() || l1 == l2) return;
@@ -126,6 +127,7 @@ void SolveDyad(TAniMechanism& m, TAniDyad& dyad) {
     solver.SetBases(PositionAt(base1, k), PositionAt(base2, k));
     if (!solver.Assemble() || !solver.StaysClosed(before, from, to, after, between)) {
       m.Len = k - 1;
+      m.ClosingDyad = d;
       break;
     }
     before = from;
@@ -326,8 +328,9 @@ void TAniMechanism::Calculate() {
   }
   if (!Links.empty()) PlaceFrameAndDrivers(*this);
   Len = N;
+  ClosingDyad = -1;
   Between.Clear();
-  for (auto& dyad : Dyads) SolveDyad(*this, *dyad);
+  for (int32_t d = 0; d < DyadCount(); ++d) SolveDyad(*this, d);
   for (auto& joint : Joints) {
     if (!joint->Placed) joint->MakeStatic();
   }
@@ -337,6 +340,12 @@ void TAniMechanism::Calculate() {
   ComputeKinematics(*this);
   for (auto& link : Links) link->FullCycle = FullCycle;
   ComputeDeviation(*this);
+}
+
+std::string TAniMechanism::StandstillText() const {
+  if (Len > 0 || ClosingDyad < 0 || ClosingDyad >= DyadCount()) return {};
+  return "The linkage cannot move from its design: the dyad " + Dyads[ClosingDyad]->Caption() +
+         " cannot close.";
 }
 
 void TAniMechanism::FrameToDesign() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "animator/engine/DocumentBounds.h"
 #include "animator/engine/Extent.h"
 #include "animator/engine/Letters.h"
 #include "animator/engine/ReportTable.h"
@@ -218,14 +219,22 @@ void TAreaList::GetExtents(TComplex& min, TComplex& max) const {
   }
 }
 
-void TAreaList::ReadTabLines(shared::TTabLines& lines) {
+bool TAreaList::ReadTabLines(shared::TTabLines& lines) {
   Clear();
-  if (!lines.FindSection(Name)) return;
-  const bool over = ReadItems(Items, lines, kMaxAreas);
+  if (!lines.FindSection(Name)) return true;
+  TRefusals refusals(lines);
+  const bool over = ReadItems(Items, lines, kMaxAreas, refusals, [&](const TArea& a, int32_t record) {
+    const std::string area = "area " + std::to_string(record);
+    return refusals.Record(a.MinCorner.X, kCoordinateBound, area) &&
+           refusals.Record(a.MinCorner.Y, kCoordinateBound, area) &&
+           refusals.Record(a.MaxCorner.X, kCoordinateBound, area) &&
+           refusals.Record(a.MaxCorner.Y, kCoordinateBound, area);
+  });
   if (!Items.empty()) Modified = true;
   if (over)
     StdOut().Warning("The document holds more than " + std::to_string(kMaxAreas) + " areas; only the first " +
                      std::to_string(kMaxAreas) + " were read.");
+  return refusals.Report("the areas") && !over;
 }
 
 void TAreaList::WriteTabLines(shared::TTabLines& lines) const {

@@ -111,7 +111,9 @@ class TAreaList {
   void GetExtents(shared::TComplex& min, shared::TComplex& max) const;
 
   // Section Name, one record per area (up to kMaxAreas); nothing is written for an empty list.
-  void ReadTabLines(shared::TTabLines& lines = shared::TabLines());
+  // Reading drops blank records and areas with a corner beyond the bounds of typed values, with
+  // a warning, and answers false when it did.
+  bool ReadTabLines(shared::TTabLines& lines = shared::TabLines());
   void WriteTabLines(shared::TTabLines& lines = shared::TabLines()) const;
 
   // Nothing while hidden.

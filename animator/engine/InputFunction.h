@@ -122,8 +122,9 @@ class TInputFunction {
   // in any unit).
   bool IsPeriodic() const;
 
-  // The section SectionName of the mechanism file: one line Law, T, S per section.
-  void ReadTabLines(shared::TTabLines& lines);
+  // The section SectionName of the mechanism file: one line Law, T, S per section. Reading
+  // answers false when a record was dropped or refused, each with a warning.
+  bool ReadTabLines(shared::TTabLines& lines);
   void WriteTabLines(shared::TTabLines& lines) const;
   // The section table of the HTML report, CR LF after every line.
   void WriteHTML(std::ostream& out) const;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "animator/engine/DocumentBounds.h"
 #include "shared/Complex.h"
 #include "shared/TabLine.h"
 
@@ -44,17 +45,24 @@ void AppendItem(TOwnedItems<T>& items, std::unique_ptr<T> item, bool selectOnAdd
 
 // Reads the records of the section that lines stands in, the first `most` of them: each appended
 // numbered and not selected, as its record leaves it, rather than through AppendItem, whose
-// deselecting the whole list for every record made reading quadratic. True when there were more.
-template <class T>
-bool ReadItems(TOwnedItems<T>& items, shared::TTabLines& lines, size_t most) {
+// deselecting the whole list for every record made reading quadratic. A blank record is dropped
+// and told to refusals; an item that keep(item, record number from 0) refuses is dropped too.
+// True when there were more.
+template <class T, class Keep>
+bool ReadItems(TOwnedItems<T>& items, shared::TTabLines& lines, size_t most, TRefusals& refusals, Keep keep) {
   bool over = false;
-  while (lines.ReadLine()) {
+  for (int32_t record = 0; lines.ReadLine(); ++record) {
+    if (IsBlankRecord(lines)) {
+      refusals.Blank();
+      continue;
+    }
     if (items.size() >= most) {
       over = true;
       continue;
     }
     auto item = std::make_unique<T>();
     item->ReadTabLine(lines);
+    if (!keep(*item, record)) continue;
     item->Id = static_cast<int32_t>(items.size());
     items.push_back(std::move(item));
   }

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "animator/engine/DocumentBounds.h"
 #include "animator/engine/Extent.h"
 #include "animator/engine/ReportTable.h"
 #include "animator/engine/SelectionList.h"
@@ -264,23 +265,31 @@ void TSpline::GetExtents(TComplex& min, TComplex& max) const {
   for (const auto& p : Points) WidenExtent(min, max, p->X, p->Y);
 }
 
-void TSpline::ReadTabLines(shared::TTabLines& lines) {
+bool TSpline::ReadTabLines(shared::TTabLines& lines) {
   Clear();
-  if (!lines.FindSection(Name) || !lines.ReadLine()) return;
+  if (!lines.FindSection(Name) || !lines.ReadLine()) return true;
+  TRefusals refusals(lines);
   InWeight = lines.GetFloat(0);
   InTotal = lines.GetBool(false);
-  TotalIn = lines.GetFloat(0);
+  TotalIn = refusals.Value(lines.GetFloat(0), kTravelBound, "the total input rotation of the curve");
   OutWeight = lines.GetFloat(0);
   OutTotal = lines.GetBool(false);
-  TotalOut = lines.GetFloat(0);
+  TotalOut = refusals.Value(lines.GetFloat(0), kTravelBound, "the total output rotation of the curve");
   InEnabled = InWeight > 0;
   OutEnabled = OutWeight > 0;
-  const bool over = ReadItems(Points, lines, kMaxPoints);
+  // Beyond these the tangents and the lengths of the curve overflow, and the deviations and the
+  // saved record with them.
+  const bool over = ReadItems(Points, lines, kMaxPoints, refusals, [&](const TPrePoint& p, int32_t record) {
+    const std::string point = "curve point " + std::to_string(record);
+    return refusals.Record(p.X, kCoordinateBound, point) && refusals.Record(p.Y, kCoordinateBound, point) &&
+           refusals.Record(p.In, kTravelBound, point) && refusals.Record(p.Out, kTravelBound, point);
+  });
   if (!Points.empty()) Modified = true;
   if (over)
     StdOut().Warning("The curve holds more than " + std::to_string(kMaxPoints) + " points; only the first " +
                      std::to_string(kMaxPoints) + " were read.");
   Rebuild();
+  return refusals.Report("the curve") && !over;
 }
 
 void TSpline::WriteTabLines(shared::TTabLines& lines) const {

@@ -94,8 +94,10 @@ class TSpline {
   bool IsUsable() const;
 
   // Section Name: InWeight, InTotal, TotalIn, OutWeight, OutTotal, TotalOut, then one record
-  // per control point (up to kMaxPoints). Nothing is written without points.
-  void ReadTabLines(shared::TTabLines& lines = shared::TabLines());
+  // per control point (up to kMaxPoints). Nothing is written without points. Reading drops
+  // blank records and points beyond the bounds of typed values, takes a total rotation beyond
+  // them as 0, each with a warning, and answers false when it did.
+  bool ReadTabLines(shared::TTabLines& lines = shared::TabLines());
   void WriteTabLines(shared::TTabLines& lines = shared::TabLines()) const;
 
   // Polyline through the samples, numbered point markers and the prescribed rotations as short

@@ -32,6 +32,25 @@ class MechtoolSolveTest : public TMechtoolFixture {
   }
 };
 
+// A linkage that cannot leave its design (the preset's crank made 2 m long) lists LEN 0 as
+// before and says on stderr why, naming the dyad; one that moves says nothing there.
+TEST_F(MechtoolSolveTest, LinkageThatCannotMoveSaysWhichDyadCannotClose) {
+  quillon::TAniMechanism mechanism;
+  ASSERT_TRUE(mechanism.SetLinkLength("AB", 2));
+  const fs::path doc = Save(mechanism, "stuck.mech");
+  for (const int steps : {12, 90}) {
+    const TRun run = Run("solve " + Quote(doc) + " --steps " + std::to_string(steps));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "[Warning] The linkage cannot move from its design: the dyad BCE-CD cannot close.\n");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n', run.out.find('\n') + 1) + 1), "LEN\t0\nFULLCYCLE\t0\n");
+    auto lines = run.Lines();
+    ASSERT_EQ(lines["P"].size(), static_cast<size_t>(steps + 1) * 5);
+    for (size_t i = 0; i < lines["P"].size(); ++i) EXPECT_EQ(lines["P"][i][9], i < 5 ? "0" : "1") << i;
+    EXPECT_EQ(lines["IC"].size(), static_cast<size_t>(steps + 1));
+  }
+  EXPECT_EQ(Run("solve --preset 0").err, "");
+}
+
 TEST_F(MechtoolSolveTest, PresetListingHasLengthPositionsVectorsAndCentres) {
   const TRun run = Run("solve --preset 0 --steps 12");
   ASSERT_EQ(run.status, 0) << run.err;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -206,6 +207,39 @@ TEST_F(AnimationFrmTest, ShortenedRangeTakesTheBarAndTheReadOutToItsEnd) {
   EXPECT_EQ(m.CurrentStep, 100);
   EXPECT_EQ(View->PositionTrackBar->value(), 100);
   EXPECT_EQ(Status(2), QStringLiteral("Pos: 100"));
+}
+
+// An edit that leaves the linkage unable to move from its design (the crank made 2 m long) says
+// so in the log, naming the dyad, once: edits that leave it so (a drag) add nothing, and it is
+// said again when it comes back after the linkage moved, and when such a document is opened.
+TEST_F(AnimationFrmTest, LinkageThatCannotMoveIsToldOnceInTheLog) {
+  const std::string told = "[Warning] The linkage cannot move from its design: the dyad BCE-CD cannot close.";
+  OpenFourbar();
+  TAniMechanism& m = View->Mechanism();
+  EXPECT_FALSE(Log.Has(told));
+  const TPositionRecord& a = m.Joint(m.FindJoint('A')).Positions[0];
+  const TPositionRecord& b = m.Joint(m.FindJoint('B')).Positions[0];
+  const double crank = std::hypot(b.X - a.X, b.Y - a.Y);
+  Log.Lines.clear();
+  ASSERT_TRUE(m.SetLinkLength("AB", 2));
+  View->MechanismChanged();
+  ASSERT_EQ(m.Len, 0);
+  EXPECT_EQ(Log.Lines, std::vector<std::string>{told});
+  m.Joint(m.FindJoint('E')).Positions[0].X += 0.01;
+  View->MechanismChanged(TChangeSource::View);
+  EXPECT_EQ(Log.Lines, std::vector<std::string>{told});
+  ASSERT_TRUE(m.SetLinkLength("AB", crank));
+  View->MechanismChanged();
+  ASSERT_EQ(m.Len, m.N);
+  ASSERT_TRUE(m.SetLinkLength("AB", 2));
+  View->MechanismChanged();
+  EXPECT_EQ(Log.Lines, (std::vector<std::string>{told, told}));
+
+  const std::string path = (Folder / "stuck.mech").string();
+  View->SaveToFile(path);
+  Log.Lines.clear();
+  View->LoadFromFile(path);
+  EXPECT_EQ(Log.Lines, std::vector<std::string>{told});
 }
 
 TEST_F(AnimationFrmTest, TimerTicksAdvanceBySpeedAndRestartAtTheStepSize) {

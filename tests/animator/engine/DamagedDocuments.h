@@ -1,8 +1,10 @@
 // Mechanism documents damaged the ways files get damaged (a wrong checksum line, text in a number
-// field, a file cut off in the joint list, a link letter that names no joint), each with the
-// warnings the reader must give; shared by the reader's, the view's and mechtool's tests.
+// field, a file cut off in the joint list, a link letter that names no joint, values beyond what
+// can be typed, blank records, joints that share a letter), each with the warnings the reader
+// must give; shared by the reader's, the view's and mechtool's tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,7 +70,24 @@ struct TCase {
   bool Lasting = false;
 };
 
+// The lines of a section appended to the document.
+inline std::vector<std::string> WithSection(std::vector<std::string> lines, const std::string& name,
+                                            const std::vector<std::string>& records) {
+  lines.push_back("[" + name + ">");
+  lines.insert(lines.end(), records.begin(), records.end());
+  lines.push_back("<" + name + "]");
+  return lines;
+}
+
 inline std::vector<TCase> Cases() {
+  const std::vector<std::string> clean = FourBarLines();
+  // The line number, from 1, of the clean document's first line that starts with prefix, plus
+  // ahead; and of the appended section's first record plus ahead.
+  const auto line = [&clean](const std::string& prefix, size_t ahead = 0) {
+    return std::to_string(LineStarting(clean, prefix) + 1 + ahead);
+  };
+  const auto appended = [&clean](size_t ahead) { return std::to_string(clean.size() + 2 + ahead); };
+  const std::string huge = " 1.79000000000000E+0308";
   return {
       {"whole, with its checksum", [](std::vector<std::string> l) { return WithChecksum(l); }, {}},
       // Written by hand: no checksum line at all, and joints without their flags.
@@ -109,6 +128,69 @@ inline std::vector<TCase> Cases() {
        },
        {"[Warning] Letters of links in @ name no joint: X in CX."},
        true},
+      // The tracer, so that the linkage moves as before with the value taken as 0.
+      {"joint beyond the typed bounds",
+       [huge](std::vector<std::string> l) {
+         const size_t e = LineStarting(l, "E\t");
+         l[e] = "E\t" + huge + l[e].substr(l[e].find('\t', 2));
+         return WithChecksum(l);
+       },
+       {"[Warning] 1 value of @ outside -1E6 m to 1E6 m was taken as 0: x of joint E (line " + line("E\t") +
+        ")."}},
+      // Only the last joint of a letter is one the links find; the others are dropped.
+      {"joints sharing a letter",
+       [](std::vector<std::string> l) {
+         const size_t b = LineStarting(l, "B\t");
+         l.insert(l.begin() + static_cast<std::ptrdiff_t>(b), {"B\t1\t1", "b\t2\t2\t1\t1\t1\t1\t0\t1"});
+         return WithChecksum(l);
+       },
+       {"[Warning] 2 records of @ were dropped for a later one of the same name: joint B (line " +
+        line("B\t") + "), joint B (line " + line("B\t", 1) + ")."}},
+      {"drawing turned beyond the typed bounds",
+       [](std::vector<std::string> l) {
+         const size_t d = LineStarting(l, "[DXF>") + 1;
+         l[d] = l[d].substr(0, l[d].rfind('\t')) + "\t 7.00000000000000E+0000";
+         return WithChecksum(l);
+       },
+       {"[Warning] 1 value of @ outside -360 to 360 degrees was taken as 0: the angle of the drawing of link "
+        "AD (line " +
+        line("[DXF>", 1) + ")."}},
+      {"law section beyond the typed bounds",
+       [](std::vector<std::string> l) {
+         const size_t a = LineStarting(l, "[Input A>") + 2;
+         l.insert(l.begin() + static_cast<std::ptrdiff_t>(a),
+                  "0\t 2.00000000000000E+0006\t 1.00000000000000E+0000");
+         return WithChecksum(l);
+       },
+       {"[Warning] 1 record of @ outside 1E-6 s to 1E6 s was dropped: section 1 of Input A (line " +
+        line("[Input A>", 2) + ")."}},
+      {"curve point beyond the typed bounds",
+       [](std::vector<std::string> l) {
+         return WithChecksum(
+             WithSection(l, "Curve", {"0\t0\t0\t0\t0\t0", "0\t0", "-1E308\t0.1", "0.1\t0.1"}));
+       },
+       {"[Warning] 1 record of @ outside -1E6 m to 1E6 m was dropped: curve point 1 (line " + appended(2) +
+        ")."}},
+      {"curve rotation beyond the typed bounds",
+       [](std::vector<std::string> l) {
+         return WithChecksum(
+             WithSection(l, "Curve", {"1\t0\t0\t0\t0\t0", "0\t0", "0.1\t0\t0\t0\t-1E308", "0.1\t0.1"}));
+       },
+       {"[Warning] 1 record of @ outside -360000 to 360000 degrees was dropped: curve point 1 (line " +
+        appended(2) + ")."}},
+      {"blank curve records",
+       [](std::vector<std::string> l) {
+         std::vector<std::string> records{"0\t0\t0\t0\t0\t0", "0\t0", "0.1\t0.1"};
+         records.insert(records.end(), 3000, "");
+         records.insert(records.end(), {"\t", " \t "});
+         return WithChecksum(WithSection(l, "Curve", records));
+       },
+       {"[Warning] 3002 blank records of the curve in @ were dropped."}},
+      {"area beyond the typed bounds",
+       [](std::vector<std::string> l) {
+         return WithChecksum(WithSection(l, "Areas", {"0\t0\t1\t1", "0\t0\t1\t1E7\tAB"}));
+       },
+       {"[Warning] 1 record of @ outside -1E6 m to 1E6 m was dropped: area 1 (line " + appended(1) + ")."}},
   };
 }
 

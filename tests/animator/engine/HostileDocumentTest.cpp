@@ -53,20 +53,54 @@ TEST(HostileDocumentTest, ReadUpToTheBoundsWithWarningsSolveAndSaveStably) {
        {"[Warning] The document holds more than 52 links; only the first 52 were read.",
         "[Warning] 48 records of " + Named("blank-links.mech") + " are cut short; what is missing was taken as 0."},
        5, 52, 1, 1, 0, 0},
-      {"input-joints.mech", {"[Warning] The document holds more than 26 joints; only the first 26 were read."}, 26, 4, 1, 26, 0, 0},
-      {"curve-points.mech", {}, 5, 4, 1, 1, 3000, 0},
+      // 300 joints, each letter many times over: the last of each is read.
+      {"input-joints.mech",
+       {"[Warning] 274 records of " + Named("input-joints.mech") +
+        " were dropped for a later one of the same name: joint A (line 5), joint B (line 6), "
+        "joint C (line 7), joint D (line 8), joint E (line 9) and 269 more."},
+       26, 4, 1, 26, 0, 0},
+      // Blank lines: no points at the origin.
+      {"curve-points.mech",
+       {"[Warning] 3000 blank records of the curve in " + Named("curve-points.mech") + " were dropped."},
+       5, 4, 1, 1, 0, 0},
       {"many-records.mech",
        {"[Warning] The document holds more than 26 dyads; only the first 26 were read.",
         "[Warning] Input A holds more than 11 sections; the rest was not read.",
-        "[Warning] The document holds more than 1000 areas; only the first 1000 were read."},
-       5, 4, 26, 1, 0, 1000},
+        "[Warning] 2000 blank records of the areas in " + Named("many-records.mech") + " were dropped."},
+       5, 4, 26, 1, 0, 0},
       // 10 joint co-ordinates, 3 law fields, 12 drawing placements, 27 curve and 4 area values;
       // the law's section is left with a duration of 0.
       {"non-finite.mech",
-       {"[Warning] Input A: section 0 dropped, its duration must be above 0 and its values finite",
+       {"[Warning] 1 record of " + Named("non-finite.mech") +
+            " outside 1E-6 s to 1E6 s was dropped: section 0 of Input A (line 21).",
         "[Warning] 56 values of " + Named("non-finite.mech") + " could not be read as numbers and were taken as 0."},
        5, 4, 1, 1, 3, 1},
-      {"huge-values.mech", {}, 5, 4, 1, 1, 3, 1},
+      // The largest doubles: the joints' and the drawings' as 0, the law, the curve points and
+      // the area dropped.
+      {"huge-values.mech",
+       {"[Warning] 10 values of " + Named("huge-values.mech") +
+            " outside -1E6 m to 1E6 m were taken as 0: x of joint A (line 5), y of joint A (line 5), "
+            "x of joint B (line 6), y of joint B (line 6), x of joint C (line 7) and 5 more.",
+        "[Warning] 1 record of " + Named("huge-values.mech") +
+            " outside 1E-6 s to 1E6 s was dropped: section 0 of Input A (line 21).",
+        "[Warning] 8 values of " + Named("huge-values.mech") +
+            " outside -1E6 m to 1E6 m were taken as 0: x offset of the drawing of link AD (line 24), "
+            "y offset of the drawing of link AD (line 24), x offset of the drawing of link AB (line 25), "
+            "y offset of the drawing of link AB (line 25), x offset of the drawing of link BCE (line 26) "
+            "and 3 more.",
+        "[Warning] 4 values of " + Named("huge-values.mech") +
+            " outside -360 to 360 degrees were taken as 0: the angle of the drawing of link AD (line 24), "
+            "the angle of the drawing of link AB (line 25), the angle of the drawing of link BCE (line 26), "
+            "the angle of the drawing of link CD (line 27).",
+        "[Warning] 2 values of " + Named("huge-values.mech") +
+            " outside -360000 to 360000 degrees were taken as 0: the total input rotation of the curve "
+            "(line 30), the total output rotation of the curve (line 30).",
+        "[Warning] 3 records of " + Named("huge-values.mech") +
+            " outside -1E6 m to 1E6 m were dropped: curve point 0 (line 31), curve point 1 (line 32), "
+            "curve point 2 (line 33).",
+        "[Warning] 1 record of " + Named("huge-values.mech") +
+            " outside -1E6 m to 1E6 m was dropped: area 0 (line 36)."},
+       5, 4, 1, 1, 0, 0},
       {"cut-off.mech",
        {"[Warning] " + Named("cut-off.mech") + " is cut short: the section \"Links\" has no end mark.",
         "[Warning] 1 record of " + Named("cut-off.mech") + " is cut short; what is missing was taken as 0."},
@@ -107,7 +141,7 @@ TEST(HostileDocumentTest, ReadUpToTheBoundsWithWarningsSolveAndSaveStably) {
   }
 }
 
-// Blank lines count as curve points; past the bound the curve keeps the first ones and says so.
+// Past the bound the curve keeps the first points and says so.
 TEST(HostileDocumentTest, CurvePointsPastTheBoundAreNotRead) {
   const int bound = quillon::TSpline::kMaxPoints;
   std::string text = "[Quillon>\r\n0\r\n<Quillon]\r\n[Curve>\r\n0\t0\t0\t0\t0\t0\r\n";

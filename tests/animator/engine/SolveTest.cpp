@@ -162,6 +162,9 @@ TEST(SolveTest, FourBarThatCannotCloseEndsTheRangeAtTheLastClosedStep) {
   m.Calculate();
   EXPECT_EQ(m.Len, 39);
   EXPECT_EQ(m.FullCycle, 0);
+  // It moves, if not all the way: nothing to say.
+  EXPECT_EQ(m.ClosingDyad, 0);
+  EXPECT_EQ(m.StandstillText(), "");
   const TFourBar bar{{0, 0}, {1, 0}, c0, {2, 0}, c0};
   for (int32_t k = 0; k <= 40; ++k) {
     TPoint b, c, e;
@@ -232,6 +235,7 @@ TEST(SolveTest, RangeEndingBeforeStepOneKeepsTheDyadJointsSwitches) {
   m.SetFrame(39);
   m.FrameToDesign();
   ASSERT_EQ(m.Len, 0);
+  EXPECT_EQ(m.StandstillText(), "The linkage cannot move from its design: the dyad BC-CD cannot close.");
   EXPECT_EQ(c.Trace, 1);
   EXPECT_EQ(c.Analyse, 1);
   EXPECT_EQ(c.ShowVectors, 1);
@@ -243,6 +247,34 @@ TEST(SolveTest, RangeEndingBeforeStepOneKeepsTheDyadJointsSwitches) {
   m.Calculate();
   EXPECT_EQ(m.Len, 39);
   EXPECT_EQ(c.Trace, 1);
+}
+
+// The preset four-bar with its crank made 2 m long (its coupler and rocker span well under a
+// metre): the coupler cannot follow the crank a step from the design, at any step count and at a
+// hundred times and a hundredth of the size. The solution says so and names the dyad; the preset
+// as it is moves its whole cycle and says nothing.
+TEST(SolveTest, LinkageThatCannotLeaveItsDesignSaysWhichDyadCannotClose) {
+  const std::string standstill = "The linkage cannot move from its design: the dyad BCE-CD cannot close.";
+  for (const double scale : {1.0, 100.0, 0.01}) {
+    for (const int32_t n : {30, 90, 360}) {
+      SCOPED_TRACE(std::to_string(scale) + " x, " + std::to_string(n) + " steps");
+      TAniMechanism m;
+      m.SelectAll();
+      m.ResizeMoveRotate(scale, 0, 0, 0);
+      m.SetPositionCount(n);
+      m.Calculate();
+      ASSERT_EQ(m.Len, n);
+      EXPECT_EQ(m.ClosingDyad, -1);
+      EXPECT_EQ(m.StandstillText(), "");
+      ASSERT_TRUE(m.SetLinkLength("AB", 2 * scale));
+      m.Calculate();
+      EXPECT_EQ(m.Len, 0);
+      EXPECT_EQ(m.StandstillText(), standstill);
+      // The joints the dyad places stand at their design positions all cycle.
+      for (const char letter : {'C', 'E'})
+        ExpectNear(At(m, letter, n / 2), Design(m, letter), 0, std::string(1, letter));
+    }
+  }
 }
 
 // Over a full periodic cycle step N is step 0 again, so the coupler's angular velocity and
