@@ -7,7 +7,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <cmath>
 
 #include "shared/Convert.h"
 #include "shared/Sound.h"
@@ -35,12 +34,7 @@ bool EditUnchanged(const QLineEdit* edit) {
   return shown.isValid() && shown.toString() == edit->text();
 }
 
-double EditToSI(int category, const QString& text) {
-  const std::string typed = FromQString(text.trimmed());
-  const double value = Convert().TextToSI(category, typed);
-  if (!std::isfinite(value)) throw EConvertError("'" + typed + "' is not a valid floating point value");
-  return value;
-}
+double EditToSI(int category, const QString& text) { return Convert().TextToSI(category, FromQString(text.trimmed())); }
 
 double EditToSIWithin(int category, const QString& text, double low, double high) {
   return Convert().TextToSIWithin(category, FromQString(text.trimmed()), low, high);
