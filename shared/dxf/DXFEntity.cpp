@@ -617,7 +617,8 @@ void TDXFInsert::ReadGroup(const TDXFGroup& group) {
 }
 
 bool TDXFInsert::Usable() const {
-  return !Refused && (Block == nullptr || (std::isfinite(Block->BasePoint.X) && std::isfinite(Block->BasePoint.Y)));
+  return !Refused &&
+         (Block == nullptr || (std::isfinite(Block->BasePoint.X) && std::isfinite(Block->BasePoint.Y)));
 }
 
 TDXFTransForm TDXFInsert::OwnTransform() const {

@@ -34,7 +34,9 @@ bool EditUnchanged(const QLineEdit* edit) {
   return shown.isValid() && shown.toString() == edit->text();
 }
 
-double EditToSI(int category, const QString& text) { return Convert().TextToSI(category, FromQString(text.trimmed())); }
+double EditToSI(int category, const QString& text) {
+  return Convert().TextToSI(category, FromQString(text.trimmed()));
+}
 
 double EditToSIWithin(int category, const QString& text, double low, double high) {
   return Convert().TextToSIWithin(category, FromQString(text.trimmed()), low, high);

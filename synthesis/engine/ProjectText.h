@@ -21,8 +21,8 @@ std::string ReadErrorText(std::string_view className);
 
 // Reads one record line by line. Any line that is missing, or that does not start with the
 // number asked for (a real that is not finite, "NAN" or "INF", included), raises EFileReadError
-// with the record's own text, so a truncated or garbled file is refused instead of read as zeros. Nested records (a point inside a list) take their
-// own reader on the same stream.
+// with the record's own text, so a truncated or garbled file is refused instead of read as
+// zeros. Nested records (a point inside a list) take their own reader on the same stream.
 class TProjectReader {
  public:
   // className goes into the error text: "TLink" gives "File read error in TLink!".
