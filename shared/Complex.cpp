@@ -27,7 +27,7 @@ void TComplex::ReadFromText(std::istream& in) {
 }
 
 void TComplex::WriteToText(std::ostream& out) const {
-  out << "[Vector]" << kLineEnd << "2 " << FormatReal(X) << ' ' << FormatReal(Y) << kLineEnd;
+  out << "[Vector]" << kLineEnd << "2 " << FormatRecordReal(X) << ' ' << FormatRecordReal(Y) << kLineEnd;
 }
 
 TComplex& TComplex::Assign(const TComplex& other) {

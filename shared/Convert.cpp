@@ -394,9 +394,12 @@ double TConvert::TextToSI(int category, const std::string& text) const {
     }
   }
   double value = 0;
-  if (!valid || !ParseReal(plain, value) || !std::isfinite(value))
+  if (!valid || !ParseReal(plain, value))
     throw EConvertError("'" + text + "' is not a valid floating point value");
-  return ToSI(category, value);
+  // A number that the unit takes beyond the double range is no value either.
+  const double si = ToSI(category, value);
+  if (!std::isfinite(si)) throw EConvertError("'" + text + "' is not a valid floating point value");
+  return si;
 }
 
 double TConvert::TextToSIWithin(int category, const std::string& text, double low, double high) const {

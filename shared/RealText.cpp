@@ -24,6 +24,42 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first);
 }
 
+// For a decimal number that from_chars found beyond the double range: whether it lies above the
+// largest double rather than below the smallest. The text is the pattern from_chars matched,
+// [-]digits[.digits][(e|E)[sign]digits]; such a number is either beyond 1e308 or below 1e-308,
+// so the sign of the decimal exponent of its first significant digit tells.
+bool BeyondLargest(std::string_view number) {
+  size_t at = number.empty() || number.front() != '-' ? 0 : 1;
+  int64_t exponent = 0;
+  bool significant = false, fraction = false;
+  for (; at < number.size(); ++at) {
+    const char c = number[at];
+    if (c == '.') {
+      fraction = true;
+    } else if (c < '0' || c > '9') {
+      break;
+    } else if (significant) {
+      if (!fraction) ++exponent;
+    } else if (fraction) {
+      // Each zero after the point moves the first significant digit one place further down.
+      --exponent;
+      significant = c != '0';
+    } else {
+      significant = c != '0';
+    }
+  }
+  if (at < number.size()) {
+    ++at;
+    const bool negative = at < number.size() && number[at] == '-';
+    if (at < number.size() && (number[at] == '-' || number[at] == '+')) ++at;
+    // Saturated: a written exponent may have any number of digits.
+    int64_t written = 0;
+    for (; at < number.size() && written < 1'000'000'000; ++at) written = written * 10 + (number[at] - '0');
+    exponent += negative ? -written : written;
+  }
+  return exponent > 0;
+}
+
 }  // namespace
 
 std::string_view FormatReal(double value, char (&text)[kRealTextSize]) {
@@ -68,6 +104,8 @@ std::string FormatReal(double value) {
   return std::string(FormatReal(value, text));
 }
 
+std::string FormatRecordReal(double value) { return FormatReal(std::isfinite(value) ? value : 0.0); }
+
 std::string FormatGeneral(double value, int significant) {
   // "-1.2345678901234567e-308" is the longest at 17 digits; to_chars refuses a precision beyond
   // the buffer rather than overrunning it.
@@ -77,19 +115,31 @@ std::string FormatGeneral(double value, int significant) {
   return std::string(buffer, result.ptr);
 }
 
-bool ParseReal(std::string_view text, double& value) {
+TRealText ClassifyReal(std::string_view text, double& value) {
   text = Trim(text);
   // One sign at most: from_chars takes a "-" of its own, so none may follow a "+".
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') return false;
+    if (!text.empty() && text.front() == '-') return TRealText::NoNumber;
   }
-  if (text.empty()) return false;
+  if (text.empty()) return TRealText::NoNumber;
   double parsed = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (error != std::errc() || end != text.data() + text.size()) return false;
-  // "nan" and "inf" are no decimal notation: no value of a document or a dialog may be one.
-  if (!std::isfinite(parsed)) return false;
+  if (end != text.data() + text.size()) return TRealText::NoNumber;
+  if (error == std::errc::result_out_of_range) {
+    if (!BeyondLargest(text)) return TRealText::NoNumber;
+    parsed = text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+  } else if (error != std::errc()) {
+    return TRealText::NoNumber;
+  }
+  value = parsed;
+  // from_chars reads "nan" and "inf" too, which are no decimal notation.
+  return std::isfinite(parsed) ? TRealText::Finite : TRealText::NotFinite;
+}
+
+bool ParseReal(std::string_view text, double& value) {
+  double parsed = 0;
+  if (ClassifyReal(text, parsed) != TRealText::Finite) return false;
   value = parsed;
   return true;
 }

@@ -67,8 +67,8 @@ std::string SheetCellName(int32_t row, int32_t column);
 // more in a run as a range).
 std::string NumberListText(const std::vector<int32_t>& numbers);
 
-// A number in decimal notation with "." as cells hold it, blanks around and a leading "+"
-// allowed, in any locale; false for anything else.
+// A finite number in decimal notation with "." as cells hold it, blanks around and a leading "+"
+// allowed, in any locale; false (and value untouched) for anything else.
 bool ParseSheetNumber(std::string_view text, double& value);
 
 }  // namespace shared

@@ -616,6 +616,11 @@ void TDXFInsert::ReadGroup(const TDXFGroup& group) {
   }
 }
 
+bool TDXFInsert::Usable() const {
+  return !Refused &&
+         (Block == nullptr || (std::isfinite(Block->BasePoint.X) && std::isfinite(Block->BasePoint.Y)));
+}
+
 TDXFTransForm TDXFInsert::OwnTransform() const {
   TDXFTransForm own;
   own.SetAll(Points[0].X, Points[0].Y, Rotation, ScaleX, ScaleY);

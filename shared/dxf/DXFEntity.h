@@ -237,6 +237,8 @@ class TDXFInsert : public TDXFEntity {
   // The block of the name; none until bound. Not owned.
   TDXFBlock* Block = nullptr;
   void ReadGroup(const TDXFGroup& group) override;
+  // Nor when its block's base point is not finite: the block has no place to be drawn at.
+  bool Usable() const override;
   // Insertion point, rotation and scales; the block's base point, scaled and rotated with it,
   // lands on the insertion point.
   TDXFTransForm OwnTransform() const;

@@ -51,6 +51,13 @@ bool LeadingNumber(const std::string& line, T& value) {
   return error == std::errc() && rest != p && (rest == end || *rest == ' ' || *rest == '\t');
 }
 
+// The first word of a value line: what follows a blank after a number is ignored.
+std::string_view LeadingWord(const std::string& line) {
+  const size_t begin = std::min(line.find_first_not_of(" \t"), line.size());
+  const size_t end = std::min(line.find_first_of(" \t", begin), line.size());
+  return std::string_view(line).substr(begin, end - begin);
+}
+
 [[noreturn]] void LineError(int64_t line, const std::string& what, const std::string& text) {
   throw EFileReadError("DXF line " + std::to_string(line) + ": " + what + ", found \"" + text.substr(0, 40) +
                        "\"");
@@ -122,8 +129,12 @@ bool TDXFGroup::ReadPair(std::istream& in) {
   switch (ValueKind(code)) {
     case TDXFValueKind::Real: {
       double value = 0;
-      if (!LeadingNumber(valueLine, value) || !std::isfinite(value))
-        LineError(LineNumber, "real number expected", valueLine);
+      if (!LeadingNumber(valueLine, value) || !std::isfinite(value)) {
+        // A number that is not finite is kept as one: the entity given it is not drawn and is
+        // named in the drawing's warning, and the readers of the other sections pass it over.
+        if (ClassifyReal(LeadingWord(valueLine), value) != TRealText::NotFinite)
+          LineError(LineNumber, "real number expected", valueLine);
+      }
       FloatValue = value;
       break;
     }

@@ -1,6 +1,8 @@
 // Header variables of a DXF drawing.
 #include "shared/dxf/DXFHeader.h"
 
+#include <cmath>
+
 namespace shared {
 
 namespace {
@@ -63,6 +65,8 @@ void TDXFHeader::ReadSection(std::istream& in, TDXFGroup& group) {
       continue;
     }
     const TDXFValueKind kind = group.ValueKind(group.Code);
+    // A number that is not finite sets no variable: the default or the value before it stays.
+    if (kind == TDXFValueKind::Real && !std::isfinite(group.FloatValue)) continue;
     if (name == "$ACADVER" && kind == TDXFValueKind::Text)
       Version = group.StringValue;
     else if (name == "$ANGBASE" && kind == TDXFValueKind::Real)

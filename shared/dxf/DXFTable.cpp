@@ -27,6 +27,8 @@ void TDXFLineType::Reset() {
 }
 
 void TDXFLineType::ReadGroup(const TDXFGroup& group) {
+  // A pattern length or a dash that is not finite is passed over; the line type draws by the rest.
+  if (group.ValueKind(group.Code) == TDXFValueKind::Real && !std::isfinite(group.FloatValue)) return;
   TDXFTableEntry::ReadGroup(group);
   switch (group.Code) {
     case 3:

@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "shared/Convert.h"
@@ -40,10 +39,7 @@ bool EditUnchanged(const QLineEdit* edit) {
 }
 
 double EditToSI(int category, const QString& text) {
-  const std::string typed = FromQString(text.trimmed());
-  const double value = Convert().TextToSI(category, typed);
-  if (!std::isfinite(value)) throw EConvertError("'" + typed + "' is not a valid floating point value");
-  return value;
+  return Convert().TextToSI(category, FromQString(text.trimmed()));
 }
 
 double EditToSIWithin(int category, const QString& text, double low, double high) {

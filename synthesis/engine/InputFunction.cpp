@@ -53,7 +53,7 @@ void TInputFunction::Read(std::istream& in) {
   const double xmax = r.Real();
   const int32_t steps = r.Int(1, kMaxSteps);
   const uint8_t type = r.Byte();
-  if (!(std::isfinite(tmax) && tmax > 0) || !std::isfinite(xmax)) r.Fail();
+  if (!(tmax > 0)) r.Fail();
   fTmax = tmax;
   fXmax = xmax;
   fSteps = steps;

@@ -333,8 +333,8 @@ void TLink::Write(std::ostream& out) {
     for (size_t i = 2; i <= size_t(kPositions); ++i) line += text(i) + " ";
     w.Line(line);
   };
-  row([&](size_t i) { return shared::FormatReal(Rot[i]); });
-  row([&](size_t i) { return shared::FormatReal(SavedRot[i]); });
+  row([&](size_t i) { return shared::FormatRecordReal(Rot[i]); });
+  row([&](size_t i) { return shared::FormatRecordReal(SavedRot[i]); });
   row([&](size_t i) { return std::string(Fixed[i] ? "1" : "0"); });
   Modified = false;
 }

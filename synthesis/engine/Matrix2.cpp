@@ -32,8 +32,8 @@ void TMatrix2::Write(std::ostream& out) const {
   TProjectWriter w(out);
   w.Line("[Matrix]");
   w.Int(2);
-  w.Line("2 " + shared::FormatReal(m11) + " " + shared::FormatReal(m12));
-  w.Line("2 " + shared::FormatReal(m21) + " " + shared::FormatReal(m22));
+  w.Line("2 " + shared::FormatRecordReal(m11) + " " + shared::FormatRecordReal(m12));
+  w.Line("2 " + shared::FormatRecordReal(m21) + " " + shared::FormatRecordReal(m22));
 }
 
 void TMatrix2::Assign(const TMatrix2& source) {

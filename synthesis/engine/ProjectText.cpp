@@ -1,8 +1,6 @@
 // Reading and writing the lines of the synthesis engine's project-text records.
 #include "synthesis/engine/ProjectText.h"
 
-#include <limits>
-
 #include "shared/RealText.h"
 #include "shared/TextLine.h"
 
@@ -86,13 +84,7 @@ int32_t TProjectReader::IntOf(std::string_view field) const {
 
 double TProjectReader::RealOf(std::string_view field) const {
   double value = 0;
-  if (shared::ParseReal(field, value)) return value;
-  // The notation writes a value that went wrong in a computation as NAN or INF; a project that
-  // holds one still opens (the engine rates such a candidate invalid).
-  if (field == "NAN") return std::numeric_limits<double>::quiet_NaN();
-  if (field == "INF") return std::numeric_limits<double>::infinity();
-  if (field == "-INF") return -std::numeric_limits<double>::infinity();
-  Fail();
+  if (!shared::ParseReal(field, value)) Fail();
   return value;
 }
 
@@ -108,7 +100,7 @@ void TProjectWriter::Int(int32_t value, std::string_view key) {
 }
 
 void TProjectWriter::Real(double value, std::string_view key) {
-  fOut << shared::FormatReal(value) << key << shared::kLineEnd;
+  fOut << shared::FormatRecordReal(value) << key << shared::kLineEnd;
 }
 
 }  // namespace vesk

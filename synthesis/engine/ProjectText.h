@@ -20,9 +20,9 @@ using shared::EFileReadError;
 std::string ReadErrorText(std::string_view className);
 
 // Reads one record line by line. Any line that is missing, or that does not start with the
-// number asked for, raises EFileReadError with the record's own text, so a truncated or garbled
-// file is refused instead of read as zeros. Nested records (a point inside a list) take their
-// own reader on the same stream.
+// number asked for (a real that is not finite, "NAN" or "INF", included), raises EFileReadError
+// with the record's own text, so a truncated or garbled file is refused instead of read as
+// zeros. Nested records (a point inside a list) take their own reader on the same stream.
 class TProjectReader {
  public:
   // className goes into the error text: "TLink" gives "File read error in TLink!".
@@ -89,7 +89,7 @@ class TProjectWriter {
   void Line(std::string_view text);
   void Version(int32_t version = 0) { Int(version); }
   void Int(int32_t value, std::string_view key = {});
-  // The 23-character notation.
+  // The 23-character notation; a value that is not finite as 0, which the reader takes.
   void Real(double value, std::string_view key = {});
   void Bool(bool value, std::string_view key = {}) { Int(value ? 1 : 0, key); }
 

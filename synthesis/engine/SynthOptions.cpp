@@ -1,7 +1,6 @@
 // The synthesis options' defaults and their block in the project file.
 #include "synthesis/engine/SynthOptions.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "synthesis/engine/ProjectText.h"
@@ -40,11 +39,9 @@ void TSynthOptions::ReadFromText(std::istream& in) {
   reader.Section("[SynthOptions]");
   const int32_t version = reader.Version();
   TSynthOptions read = *this;
+  // The reader refuses a limit that is not finite, which would make every comparison of the
+  // rating false.
   Fields(reader, read, version);
-  // A non-finite limit would make every comparison of the rating false.
-  for (double value :
-       {read.MaxLinkLength, read.MinTransAngle, read.MaxPathDeviationAngle, read.MaxDistToArea})
-    if (!std::isfinite(value)) reader.Fail();
   *this = read;
 }
 

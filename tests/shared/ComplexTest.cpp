@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <sstream>
 
@@ -123,6 +125,19 @@ TEST(ComplexTest, VectorRecordRoundTrip) {
   q.ReadFromText(more);
   EXPECT_NEAR(q.X, p.X, 1e-14);
   EXPECT_NEAR(q.Y, p.Y, 1e-14);
+
+  // A part that is not finite is written as 0, which reads; "NAN" or "INF" would not.
+  TComplex wrong(std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()), r(4, 5);
+  std::stringstream saved;
+  wrong.WriteToText(saved);
+  EXPECT_EQ(saved.str(), "[Vector]\r\n2  0.00000000000000E+0000  0.00000000000000E+0000\r\n");
+  r.ReadFromText(saved);
+  EXPECT_EQ(r.X, 0);
+  EXPECT_EQ(r.Y, 0);
+  for (const char* text : {"[Vector]\n2 NAN 1\n", "[Vector]\n2 1 -inf\n", "[Vector]\n2 1e999 1\n"}) {
+    std::istringstream in(text);
+    EXPECT_THROW(r.ReadFromText(in), shared::EFileReadError) << text;
+  }
 }
 
 TEST(ComplexTest, VectorRecordRejectsWrongSectionLine) {

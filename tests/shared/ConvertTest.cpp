@@ -344,10 +344,12 @@ TEST(ConvertTextTest, TypedNumbersBecomeSI) {
 }
 
 TEST(ConvertTextTest, TextThatIsNoNumberRaisesTheConversionError) {
-  const TConvert convert;
-  for (const char* text : {"abc", "", "1,5", "12mm", "inf", "nan", "1e999", "--1"}) {
+  TConvert convert;
+  // Hours: a number the unit takes beyond the double range is refused as text that is none.
+  convert.SetCurrentUnit(shared::cuTime, 2);
+  for (const char* text : {"abc", "", "1,5", "12mm", "inf", "nan", "-INF", "1e999", "--1", "1e306"}) {
     try {
-      convert.TextToSI(shared::cuLength, text);
+      convert.TextToSI(shared::cuTime, text);
       ADD_FAILURE() << "'" << text << "' was accepted";
     } catch (const shared::EConvertError& e) {
       EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");

@@ -107,6 +107,64 @@ TEST(RealTextTest, ReadsBackWhatItWritesAtTheExtremes) {
   EXPECT_EQ(back, 7);
 }
 
+// The one rule of every reader: a finite decimal number, one that is not finite (however spelled,
+// or beyond the largest double, also without an exponent), or no number at all. Numbers beyond
+// the double range are told from those below it by where their first significant digit lies.
+TEST(RealTextTest, ClassifiesWhatIsNotAFiniteNumber) {
+  using shared::TRealText;
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string digits400(400, '0');
+  struct TCase {
+    std::string text;
+    TRealText kind;
+    double value;  // NaN: a NaN; untouched (7) for NoNumber
+  };
+  const TCase cases[] = {
+      {" 1.50000000000000E+0000", TRealText::Finite, 1.5},
+      {"-1.79769313486231E+0308", TRealText::Finite, -1.79769313486231e308},
+      {"4.94065645841247E-0324", TRealText::Finite, 4.94065645841247e-324},
+      {"0.00000000000000E+0000", TRealText::Finite, 0},
+      {" NAN                   ", TRealText::NotFinite, NAN},
+      {"nan", TRealText::NotFinite, NAN},
+      {"-NaN", TRealText::NotFinite, NAN},
+      {"nan(1)", TRealText::NotFinite, NAN},
+      {" INF", TRealText::NotFinite, inf},
+      {"-INF", TRealText::NotFinite, -inf},
+      {"+infinity", TRealText::NotFinite, inf},
+      {"1e309", TRealText::NotFinite, inf},
+      {"-1.8E+0308", TRealText::NotFinite, -inf},
+      {"1" + digits400, TRealText::NotFinite, inf},
+      {"-0.000001" + digits400 + "e+700", TRealText::NotFinite, -inf},
+      {"0.001e+99999999999999999999", TRealText::NotFinite, inf},
+      {"1e-400", TRealText::NoNumber, 7},
+      {"0." + digits400 + "1", TRealText::NoNumber, 7},
+      {"1" + digits400 + "e-800", TRealText::NoNumber, 7},
+      {"+-inf", TRealText::NoNumber, 7},
+      {"nanx", TRealText::NoNumber, 7},
+      {"in", TRealText::NoNumber, 7},
+      {"1,5", TRealText::NoNumber, 7},
+      {"", TRealText::NoNumber, 7},
+  };
+  for (const TCase& c : cases) {
+    double value = 7;
+    EXPECT_EQ(shared::ClassifyReal(c.text, value), c.kind) << c.text;
+    if (std::isnan(c.value))
+      EXPECT_TRUE(std::isnan(value)) << c.text;
+    else
+      EXPECT_EQ(value, c.value) << c.text;
+    // ParseReal takes only the finite ones, and leaves the value alone otherwise.
+    double parsed = 7;
+    EXPECT_EQ(shared::ParseReal(c.text, parsed), c.kind == TRealText::Finite) << c.text;
+    if (c.kind != TRealText::Finite) {
+      EXPECT_EQ(parsed, 7) << c.text;
+    }
+  }
+  // The writer of records that must read again puts down 0 for what is not finite.
+  for (const double notFinite : {double(NAN), inf, -inf})
+    EXPECT_EQ(shared::FormatRecordReal(notFinite), " 0.00000000000000E+0000");
+  EXPECT_EQ(shared::FormatRecordReal(-2.5), shared::FormatReal(-2.5));
+}
+
 // The %g of the tools and logs: what printf writes in the "C" locale, and still that under a
 // locale whose printf writes a decimal comma.
 TEST(RealTextTest, FormatsGeneralAsPrintfDoesInTheCLocaleWhateverTheLocale) {

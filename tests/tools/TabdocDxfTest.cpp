@@ -97,6 +97,8 @@ TEST_F(TabdocDxfTest, ListingCases) {
        "  0\nSEQEND\n",
        "POLYLINE 0 P\nEXTENTS 1 2 3 2.5\n"},
       {"  0\nLINE\n 62\n1\n  0\nCIRCLE\n 62\n256\n", "LINE 255 \nCIRCLE 0 \nEXTENTS 0 0 0 0\n"},
+      // A line given a coordinate that is not finite is listed but has no extent.
+      {"  0\nLINE\n 10\nnan\n 11\n10\n  0\nLINE\n 11\n20\n", "LINE 0 \nLINE 0 \nEXTENTS 0 0 0.02 0\n"},
   };
   for (const TCase& c : cases) {
     const TRun run = Run("dxf " + Quote(Write("case.dxf", EntitiesOnly(c.entities))));
@@ -185,6 +187,8 @@ TEST_F(TabdocDxfTest, DrawNamesTheKindsItDoesNotDraw) {
       {kDxfFixtures / "every_entity.dxf",
        "[Warning] " + (kDxfFixtures / "every_entity.dxf").string() + " holds entities that are not drawn: 1 3DFACE.\n"},
       {Write("line.dxf", EntitiesOnly("  0\nLINE\n 11\n10\n")), ""},
+      {Write("nan.dxf", EntitiesOnly("  0\nLINE\n 10\nnan\n 11\n10\n  0\nLINE\n 11\n20\n")),
+       "[Warning] " + (dir / "nan.dxf").string() + " holds entities that are not drawn: 1 LINE.\n"},
   };
   for (const TCase& c : cases) {
     const TRun run = Run("draw " + Quote(c.dxf) + " " + Quote(dir / "out.png"));

@@ -162,6 +162,14 @@ TEST_F(LinkDrawingTest, FilesThatCannotBeReadWarnAndSaveBackUnchanged) {
                                           {90, "2"}, {10, "0"}, {20, "0"}, {10, "9"}, {20, "0"}})));
        },
        " holds entities that are not drawn: 1 LWPOLYLINE.", 2},
+      // A line given a coordinate that is not a number is named; the other line is drawn.
+      {"nan.dxf",
+       [](const fs::path& p) {
+         shared::test::WriteBytes(p, dxftest::EntitiesOnly(dxftest::Pairs({{0, "LINE"}, {10, "0"}, {20, "nan"},
+                                                                           {11, "5"}, {21, "5"}, {0, "LINE"},
+                                                                           {10, "0"}, {20, "0"}, {11, "9"}, {21, "0"}})));
+       },
+       " holds entities that are not drawn: 1 LINE.", 2},
       // Cut inside its second entity: what was read stays, the second line as far as it goes,
       // and no error is raised.
       {"truncated.dxf",

@@ -466,8 +466,8 @@ TEST(DXFEntityTest, HugeAnglesTurnByTheirPlaceInOneTurn) {
   EXPECT_EQ(Count(DrawnLog(Pairs({{0, "ARC"}, {40, "300"}, {51, "1e308"}})), "L "), 53);
 }
 
-// An entity given a number that is not finite (through the entity reader; a file cannot give one)
-// draws nothing, widens no extent and is named in the drawing's warning; the rest still draws.
+// An entity given a number that is not finite draws nothing, widens no extent and is named in the
+// drawing's warning; the rest still draws. Here through the entity reader, with every code.
 TEST(DXFEntityTest, NumbersThatAreNotFiniteRefuseTheirEntity) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   struct TCase {
@@ -528,6 +528,70 @@ TEST(DXFEntityTest, NumbersThatAreNotFiniteRefuseTheirEntity) {
     EXPECT_EQ(drawing.UndrawnWarning(), "part.dxf holds entities that are not drawn: 1 " +
                                             std::string(vertex ? "POLYLINE" : c.keyword) + ".");
   }
+}
+
+// The same from a file: however a number that is not finite is spelled, the entity given it is
+// skipped with the warning and the rest of the drawing is read and drawn; text that is no number
+// at all still refuses the file.
+TEST(DXFEntityTest, AFileValueThatIsNotFiniteSkipsItsEntity) {
+  const std::string good = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "200"}, {21, "300"}});
+  for (const char* text : {"nan", "NaN", "-nan", "inf", "-INF", "+Infinity", "1e999", "-1E+0999",
+                           "100000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+                           "nan 5"}) {
+    SCOPED_TRACE(text);
+    TDXFDrawing drawing;
+    drawing.FileName = "part.dxf";
+    ASSERT_NO_THROW(drawing.LoadFromString(
+        EntitiesOnly(Pairs({{0, "LINE"}, {10, "0"}, {20, text}, {11, "100"}, {21, "0"}}) + good)));
+    ASSERT_EQ(drawing.Count(), 2);
+    EXPECT_TRUE(static_cast<const TDXFEntity*>(drawing.Items(0))->Refused);
+    EXPECT_EQ(drawing.UndrawnWarning(), "part.dxf holds entities that are not drawn: 1 LINE.");
+    TRecordingView view;
+    view.log.clear();
+    drawing.Draw(view.canvas);
+    EXPECT_EQ(Count(view.log, "M "), 1);
+    EXPECT_TRUE(view.box.Screen.Logged({"M " + Px(0, 0), "L " + Px(0.2, 0.3)}));
+    ExpectBox(ExtentOf(drawing), {0, 0, 0.2, 0.3}, "the good line's");
+  }
+  // A value too small for a double is no number that is not finite: the file is refused as for
+  // any other text that is no number.
+  for (const char* text : {"1e-999", "nanx", "in f", "--1"}) {
+    TDXFDrawing drawing;
+    EXPECT_THROW(drawing.LoadFromString(EntitiesOnly(Pairs({{0, "LINE"}, {10, text}}) + good)), EFileReadError)
+        << text;
+  }
+}
+
+// Outside the entities a value that is not finite is passed over: a header variable or a line
+// type keeps what it had, and the inserts of a block without a finite base point are skipped
+// with the warning as entities given such a value are.
+TEST(DXFEntityTest, ValuesThatAreNotFiniteOutsideTheEntities) {
+  const std::string line = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"}});
+  TDXFDrawing drawing;
+  drawing.FileName = "part.dxf";
+  drawing.LoadFromString(
+      Section("HEADER", Pairs({{9, "$ANGBASE"}, {50, "nan"}, {9, "$DIMALTF"}, {40, "inf"}})) +
+      Section("TABLES", Pairs({{0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "DASHED"}, {40, "nan"}, {49, "0.5"},
+                               {49, "-inf"}, {49, "-0.25"}, {0, "ENDTAB"}})) +
+      Section("BLOCKS", Block("A", line) + Block("N", line, "nan")) +
+      Section("ENTITIES", InsertOf("A") + InsertOf("N") + line) + Eof());
+  EXPECT_EQ(drawing.Header.AngleBase, 0);
+  EXPECT_DOUBLE_EQ(drawing.Header.DimGlobals.DimAltF, 1 / 25.4);
+  EXPECT_DOUBLE_EQ(drawing.Group.Scale, 0.001) << "millimetres, as without the variable";
+  const TDXFLineType* dashed = drawing.LineTypes.FindLineType("DASHED");
+  ASSERT_NE(dashed, nullptr);
+  EXPECT_EQ(dashed->PatternLength, 0);
+  ASSERT_EQ(dashed->DashCount, 2);
+  EXPECT_EQ(dashed->PenStyle(), 1) << "a dash, by the two finite values";
+  EXPECT_EQ(drawing.UndrawnWarning(), "part.dxf holds entities that are not drawn: 1 INSERT.");
+  TRecordingView view;
+  view.log.clear();
+  drawing.Draw(view.canvas);
+  EXPECT_EQ(Count(view.log, "L "), 2) << "the insert of A and the line";
+  ExpectBox(ExtentOf(drawing), {0, 0, 0.1, 0}, "the insert of A and the line");
 }
 
 // Inserts whose scales multiply beyond the double range place their block nowhere: it is neither

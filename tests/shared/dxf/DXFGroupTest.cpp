@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/Complex.h"
@@ -53,6 +55,25 @@ TEST(DXFGroupTest, PairsReadOnlyTheirOwnValueField) {
   EXPECT_EQ(group.StringValue, "12") << "1072 is text";
   EXPECT_FALSE(group.ReadPair(in));
   EXPECT_EQ(group.LineNumber, 8);
+}
+
+// A real group whose value is not finite keeps it as read, for the entity reader to skip its
+// entity; its scaled and angle forms stay not finite.
+TEST(DXFGroupTest, RealsThatAreNotFiniteAreKeptAsSuch) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::pair<const char*, double> cases[] = {
+      {"nan", NAN}, {" -NaN  key", NAN}, {"inf", kInf}, {"-Infinity", -kInf}, {"+1e999", kInf}, {"-2E+0400", -kInf}};
+  for (const auto& [text, value] : cases) {
+    std::istringstream in(std::string(" 10\n") + text + "\n 50\n" + text + "\n");
+    TDXFGroup group;
+    ASSERT_TRUE(group.ReadPair(in)) << text;
+    if (std::isnan(value))
+      EXPECT_TRUE(std::isnan(group.FloatValue) && std::isnan(group.ScaledValue())) << text;
+    else
+      EXPECT_TRUE(group.FloatValue == value && group.ScaledValue() == value) << text;
+    ASSERT_TRUE(group.ReadPair(in)) << text;
+    EXPECT_FALSE(std::isfinite(group.AngleRadians())) << text;
+  }
 }
 
 TEST(DXFGroupTest, KeywordsCompareExactly) {
@@ -204,8 +225,8 @@ TEST(DXFGroupTest, BadPairsRaiseNamingTheLine) {
   };
   const TCase cases[] = {
       {"0\nSECTION\nten\n1\n", "DXF line 3:"},    {"10\nabc\n", "DXF line 2:"},
-      {"10\nnan\n", "DXF line 2:"},               {"10\n-inf\n", "DXF line 2:"},
-      {"10\n1e999\n", "DXF line 2:"},             {"62\n99999999999\n", "DXF line 2:"},
+      {"10\nnanx\n", "DXF line 2:"},              {"62\nnan\n", "DXF line 2:"},
+      {"10\n1e-999\n", "DXF line 2:"},            {"62\n99999999999\n", "DXF line 2:"},
       {"62\n\n", "DXF line 2:"},                  {"99999999999\nX\n", "DXF line 1:"},
       {"\n0\n", "DXF line 1:"},
   };

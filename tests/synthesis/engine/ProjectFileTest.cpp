@@ -271,6 +271,63 @@ TEST_F(ProjectFileTest, RefusesTamperedTruncatedAndForeignFiles) {
   EXPECT_EQ(missing.file.StatusCode, TFileValidate::kMissing);
 }
 
+// A number that is not finite is refused wherever it stands, in a path point as in the options,
+// and the project is not read; the same place written in another decimal notation reads.
+TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefusedInEveryRecord) {
+  TProject p;
+  Fill(p);
+  p.file.Save(Path("good.vesk"));
+  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "good.vesk"));
+  const std::vector<std::string> body(lines.begin(), lines.end() - 1);
+  // The first line that ends in the key, with its number replaced.
+  auto with = [&](const std::string& key, const std::string& number) {
+    std::vector<std::string> changed = body;
+    for (std::string& line : changed) {
+      if (line.size() > key.size() && line.compare(line.size() - key.size(), key.size(), key) == 0) {
+        line = number + key;
+        return changed;
+      }
+    }
+    ADD_FAILURE() << "no line ends in" << key;
+    return changed;
+  };
+  struct TCase {
+    std::string key;
+    std::string number;
+    std::string message;  // empty: read
+  };
+  const TCase cases[] = {
+      {" Time", " NAN                   ", "File read error in "},
+      {" Time", "nan", "File read error in "},
+      {" Trans", " INF                   ", "File read error in "},
+      {" L", "-inf", "File read error in "},
+      {" E", "1e999", "File read error in "},
+      {" In", " NAN", "File read error in "},
+      {" MaxLinkLength", " INF", "File read error in TSynthOptions!"},
+      {" MinTransAngle", "nan", "File read error in TSynthOptions!"},
+      {" Time", "0.25e1", ""},
+      {" MaxLinkLength", "2.5", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.key + " " + c.number);
+    WriteBytes(dir / "case.vesk", Signed(with(c.key, c.number)));
+    TProject read;
+    std::string message;
+    try {
+      read.file.Open(Path("case.vesk"));
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(read.file.StatusCode, TFileValidate::kValid) << "the checksum holds";
+    if (c.message.empty()) {
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(read.list.Count(), 8);
+    } else {
+      EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    }
+  }
+}
+
 TEST_F(ProjectFileTest, AnEmptyDrawingNameIsNoDrawing) {
   TProject p;
   p.file.Save(Path("empty.vesk"));

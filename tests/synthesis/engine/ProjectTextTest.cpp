@@ -113,6 +113,13 @@ TEST(ProjectTextTest, ValueLinesThatAreNotOneNumberOfTheRightKind) {
       {"x 1", false, false},
       {"99999999999", false, true},
       {" 1.00000000000000E+0000 Tmax", false, true},
+      // No reader takes a number that is not finite, as the notation once wrote it or otherwise.
+      {" NAN                    Time", false, false},
+      {" INF", false, false},
+      {"-INF In", false, false},
+      {"nan", false, false},
+      {"-Infinity", false, false},
+      {"1e999", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadError(Lines({c.line}), [](std::istream& in) { TProjectReader(in, "T").Int(); }).empty(),
@@ -172,17 +179,18 @@ TEST(ProjectTextTest, FieldsOfOneLine) {
   }
 }
 
-TEST(ProjectTextTest, NonFiniteRealsRoundTrip) {
+// A value that went wrong in a computation is saved as 0, so that the project opens again.
+TEST(ProjectTextTest, RealsThatAreNotFiniteAreWrittenAsZero) {
   std::ostringstream out;
   TProjectWriter w(out);
   w.Real(INFINITY);
   w.Real(-INFINITY);
   w.Real(NAN, " N");
+  EXPECT_EQ(out.str(),
+            Lines({" 0.00000000000000E+0000", " 0.00000000000000E+0000", " 0.00000000000000E+0000 N"}));
   std::istringstream in(out.str());
   TProjectReader r(in, "T");
-  EXPECT_EQ(r.Real(), INFINITY);
-  EXPECT_EQ(r.Real(), -INFINITY);
-  EXPECT_TRUE(std::isnan(r.Real()));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Real(), 0);
 }
 
 }  // namespace

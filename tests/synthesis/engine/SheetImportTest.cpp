@@ -173,6 +173,8 @@ TEST_F(SheetImportTest, AFaultKeepsThePointsReadBeforeIt) {
       {"text in a number cell (xlsx)",
        WriteXlsx(two + Row(4, Num("A4", "1") + "<c r=\"B4\" t=\"inlineStr\"><is><t>abc</t></is></c>"), "text.xlsx"),
        "Cell B4 holds \"abc\"", 2},
+      {"a number cell that is not finite", WriteXlsx(two + Row(4, Num("A4", "1") + Num("B4", "inf")), "inf.xlsx"),
+       "holds a number cell that is no number (cell B4)", 2},
       {"an error value", WriteXlsx(two + Row(4, "<c r=\"A4\" t=\"e\"><v>#N/A</v></c>"), "error.xlsx"), "Cell A4 holds \"#N/A\"", 2},
       {"XML broken in row 4", WriteXlsx(two + "<row r=\"4\"><c r=\"A4\"><v>1</v></c><c r=\"B4\"><v>9", "broken.xlsx"), "broken XML", 2},
       {"a reference beyond the sheet", WriteXlsx(two + Row(4, Num("A4", "1") + Num("ZZZZ4", "1")), "far.xlsx"),
@@ -214,7 +216,7 @@ TEST(SheetFileCellsTest, ReadsNumbersFromEveryKindOfCell) {
   row = 1;
   for (const TCase& c : cases) EXPECT_EQ(cells.Value(row++, 1), c.value) << c.cell.Text;
   EXPECT_EQ(cells.Value(100, 100), 0);  // empty
-  for (const char* text : {"abc", "1,5", "2.5 mm", "0x10"}) {
+  for (const char* text : {"abc", "1,5", "2.5 mm", "0x10", "nan", "-INF", "Infinity", "1e999"}) {
     sheet.SetCell(1, 2, {ESheetCellKind::Text, 0, text});
     EXPECT_THROW(cells.Value(1, 2), shared::ESheetFileError) << text;
   }
