@@ -884,7 +884,7 @@ TEST_F(MainFormSolutionsTest, TheInputFunctionCommandStartsFromTheCurrentSolutio
     EXPECT_FALSE(dlg.isVisible());
   };
   Form->AnalysisInputFunctionItem->trigger();
-  EXPECT_EQ(shownErrors, std::vector<QString>{"Time > 0"});
+  EXPECT_EQ(shownErrors, std::vector<QString>{"Time > 0: Value should be between 1E-6 and 1000000 s"});
   for (int32_t i = 1; i <= Form->Solutions().Count(); ++i) {
     EXPECT_EQ(Form->Solutions().Items(i)->InputFunction.FunctionType(), kLawPolynomial345) << i;
     EXPECT_DOUBLE_EQ(Form->Solutions().Items(i)->InputFunction.Tmax(), 1.5) << i;
