@@ -534,6 +534,8 @@ void TMainForm::StopOptimizing() {
   if (FSolutions->Current) FSolutions->Current->UpdateListItem();
   FSolutions->SyncListView();
   FSolutions->UpdateViews();
+  // The optimised linkage may lie elsewhere: the view fits it as after a selection.
+  if (FSolutions->Current && AppOptions.ZoomAllOnSelect) ZoomAll(0);
   UpdateControls();
   RepaintSolution();
 }
@@ -542,6 +544,7 @@ void TMainForm::UndoOptimizeButtonClick() {
   const TUndoOptimize undone =
       FSolutions->UndoOptimize(FCurve.get(), FGroundAreas.get(), FCouplerAreas.get());
   Beep();
+  if (FSolutions->Current && AppOptions.ZoomAllOnSelect) ZoomAll(0);
   RepaintSolution();
   if (undone == TUndoOptimize::NotRebuilt)
     ShowErrorBox(
@@ -552,6 +555,8 @@ void TMainForm::UndoOptimizeButtonClick() {
 void TMainForm::MechListViewSelect() {
   AnimationResetClick();
   FSolutions->SelectFromListView();
+  // A drag message spoke of the solution shown before.
+  DropItemHint();
   if (FSolutions->Current && AppOptions.ZoomAllOnSelect) ZoomAll(0);
   UpdateControls();
   RepaintSolution();
@@ -581,6 +586,7 @@ void TMainForm::ListPopUpDeleteClick() {
   AnimationResetClick();
   FSolutions->DeleteSelected();
   FSolutions->Modified = true;
+  DropItemHint();
   UpdateControls();
   RepaintSolution();
 }
@@ -591,6 +597,7 @@ void TMainForm::ListPopUpClearAllClick() {
   FSolutions->Clear();
   FSolutions->Modified = true;
   FProgress->Reset();
+  DropItemHint();
   UpdateControls();
   RepaintSolution();
 }
