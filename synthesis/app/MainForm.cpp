@@ -288,8 +288,8 @@ void TMainForm::LayoutPanes(const TPaneSizes& panes) {
 void TMainForm::LoadSettings() {
   if (FRegistryKey.empty()) return;
   const auto settings = shared::OpenSettings(FRegistryKey);
-  const QRect bounds =
-      shared::RestoreWindowPlacement(*this, *settings, "MainForm", shared::TWindowState::Normal, FirstBounds());
+  const QRect bounds = shared::RestoreWindowPlacement(*this, *settings, "MainForm",
+                                                      shared::TWindowState::Normal, FirstBounds());
   const int width = bounds.width();
   const int height = bounds.height();
   const TPaneSizes panes{settings->ReadInteger("List", "Width", DefaultListWidth(width)),

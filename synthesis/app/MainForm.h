@@ -473,7 +473,6 @@ class TMainForm : public QMainWindow {
   void ShowHelp(const std::string& topic);
   QRect ScreenRect() const;
 
-
   // A file dialog's request: the title, the filter (its first entry chosen) and the default
   // extension, starting in the data path.
   shared::TFileRequest DataPathRequest(const QString& title, const char* filter,

@@ -575,7 +575,7 @@ void TMainForm::EndAreaDrag() {
     drag.Area->SetXY(drag.Corner1.X, drag.Corner1.Y);
     drag.Area->Corner2 = drag.Corner2;
     SetItemHint(QStringLiteral("Area %1 kept its size: an area needs a width and a height")
-                .arg(drag.List->IndexOf(drag.Area)));
+                    .arg(drag.List->IndexOf(drag.Area)));
   }
 }
 

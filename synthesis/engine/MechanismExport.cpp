@@ -224,7 +224,9 @@ void TMechanism::ExportToAnimator() {
   if (MechanismType == kFiveBarType) WriteInput(lines, "Input D", tmax, xmax * Links.Ratio);
 }
 
-bool TMechanism::CanExportSam() const { return MechanismType != kSliderType && MechanismType != kFiveBarType; }
+bool TMechanism::CanExportSam() const {
+  return MechanismType != kSliderType && MechanismType != kFiveBarType;
+}
 
 bool TMechanism::ExportSam(const std::string& fileName) const {
   if (!CanExportSam()) return false;

@@ -186,7 +186,8 @@ TEST_F(LineDlgTest, ALineWithoutLengthIsRefused) {
     if (range) continue;
 
     // A micrometre apart is a line.
-    dlg.XmaxEdit->setText(c.polar ? QString("0.001") : QString::number(QString(c.ends[2]).toDouble() + 0.001));
+    dlg.XmaxEdit->setText(c.polar ? QString("0.001")
+                                  : QString::number(QString(c.ends[2]).toDouble() + 0.001));
     dlg.OKBtn->click();
     EXPECT_FALSE(dlg.isVisible()) << dlg.Status->Text().toStdString();
     EXPECT_NEAR(Difference(line.Point2, line.Point1).Abs(), 1e-6, 1e-12);

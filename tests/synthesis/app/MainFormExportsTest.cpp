@@ -324,7 +324,8 @@ TEST_P(MainFormSamRefusalTest, RefusesBeforeAskingForTheFile) {
   EXPECT_EQ(ProgramInfo().DataDir, (dir / "data").string() + "/");
 }
 
-INSTANTIATE_TEST_SUITE_P(SliderAndFiveBar, MainFormSamRefusalTest, ::testing::Values(kSliderType, kFiveBarType));
+INSTANTIATE_TEST_SUITE_P(SliderAndFiveBar, MainFormSamRefusalTest,
+                         ::testing::Values(kSliderType, kFiveBarType));
 
 }  // namespace
 }  // namespace vesk

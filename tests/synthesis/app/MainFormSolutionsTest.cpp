@@ -1197,7 +1197,8 @@ TEST_F(MainFormSolutionsTest, GraphTabsScrollAndTheGraphStaysReadable) {
   Generate(600);
   Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(0));
   Form->SetRegistryKey(ProgramInfo().RegistryKey);
-  const QSize first = TMainForm::FirstBounds({0, 0, 1024, 768}, {0, 0, 1024, 768}, Form->FirstWidthNeed()).size();
+  const QSize first =
+      TMainForm::FirstBounds({0, 0, 1024, 768}, {0, 0, 1024, 768}, Form->FirstWidthNeed()).size();
   EXPECT_GT(first.width(), 614);
   for (const QSize size : {first, QSize(614, 738), QSize(768, 994)}) {
     SCOPED_TRACE(size.width());
@@ -1214,7 +1215,8 @@ TEST_F(MainFormSolutionsTest, GraphTabsScrollAndTheGraphStaysReadable) {
     QTabBar* bar = tabs.tabBar();
     const QFontMetrics metrics(bar->font());
     // One row.
-    for (int kind = 1; kind < tabs.count(); ++kind) EXPECT_EQ(bar->tabRect(kind).top(), bar->tabRect(0).top());
+    for (int kind = 1; kind < tabs.count(); ++kind)
+      EXPECT_EQ(bar->tabRect(kind).top(), bar->tabRect(0).top());
     EXPECT_LT(bar->height(), 2 * metrics.height() + 12);
     EXPECT_TRUE(Form->rect().contains(QRect(tabs.mapTo(Form.get(), QPoint()), tabs.size())));
     QToolButton* right = nullptr;
@@ -1679,7 +1681,8 @@ TEST_F(MainFormSolutionsTest, OptimizeAndItsUndoFitTheViewWithZoomAllOnSelect) {
     for (const bool fit : {false, true}) {
       AppOptions.ZoomAllOnSelect = fit;
       // Close in on one joint: the others run out of the view.
-      mech.ZoomToRect(*Form->Solutions().Current->Joints.Items(1), *Form->Solutions().Current->Joints.Items(1), 1);
+      mech.ZoomToRect(*Form->Solutions().Current->Joints.Items(1),
+                      *Form->Solutions().Current->Joints.Items(1), 1);
       mech.Zoom(50);
       const double close = mech.WorldSize();
       ASSERT_FALSE(JointsInView());

@@ -368,7 +368,8 @@ TEST(MainFormFirstBounds, SixTenthsOfTheScreenOrWhatTheWindowNeeds) {
       {{0, 0, 800, 600}, {0, 0, 800, 600}, 900, {0, 0, 800, 570}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TMainForm::FirstBounds(c.screen, c.room, c.need), c.bounds) << c.screen.width() << " " << c.need;
+    EXPECT_EQ(TMainForm::FirstBounds(c.screen, c.room, c.need), c.bounds)
+        << c.screen.width() << " " << c.need;
 }
 
 TEST_F(MainFormSettingsTest, AMissingKeyGivesTheDefaultLayout) {

@@ -513,8 +513,8 @@ TEST_F(MainFormViewsTest, AHintLeavesWithWhatItNames) {
       {"coupler area deleted", couplerArea, "Area 1", key(Qt::Key_Delete)},
       {"line deleted", line, "", key(Qt::Key_Delete)},
       {"line of a new drawing", line, "", [this] { Form->NewCouplerButtonClick(); }},
-      {"adding mode left by Esc", [this] { Form->SelectButtonClick(5); }, "Click in window to add a curve point",
-       key(Qt::Key_Escape)},
+      {"adding mode left by Esc", [this] { Form->SelectButtonClick(5); },
+       "Click in window to add a curve point", key(Qt::Key_Escape)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

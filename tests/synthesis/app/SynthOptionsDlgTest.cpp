@@ -187,8 +187,8 @@ TEST_F(SynthOptionsDlgTest, AFailedOKKeepsItOpenAndChangesNothing) {
       // One rule for the limit, whichever end is passed.
       {"length below zero", "-5", "30", "90", "Value should be greater than 0 and at most 1E9 mm", 0},
       {"length of 1E300", "1E300", "30", "90", "Value should be greater than 0 and at most 1E9 mm", 0},
-      {"length just past the top", "1000000001", "30", "90", "Value should be greater than 0 and at most 1E9 mm",
-       0},
+      {"length just past the top", "1000000001", "30", "90",
+       "Value should be greater than 0 and at most 1E9 mm", 0},
       {"length zero", "0", "30", "90", "Value should be greater than 0 and at most 1E9 mm", 0},
       {"angle below zero", "250", "-50", "90", "Value should be between 0 and 90 \xC2\xB0", 1},
       {"angle past a right angle", "250", "200", "90", "Value should be between 0 and 90 \xC2\xB0", 1},

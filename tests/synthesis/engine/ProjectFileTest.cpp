@@ -315,7 +315,8 @@ TEST_F(ProjectFileTest, AFileCutShortSaysWhereItEnds) {
   for (const size_t kept : cuts) {
     if (kept + 2 >= lines.size()) continue;
     SCOPED_TRACE(kept);
-    WriteBytes(dir / "cut.vesk", JoinLines(std::vector<std::string>(lines.begin(), lines.begin() + long(kept))));
+    WriteBytes(dir / "cut.vesk",
+               JoinLines(std::vector<std::string>(lines.begin(), lines.begin() + long(kept))));
     TProject read;
     std::string message;
     try {
@@ -332,8 +333,8 @@ TEST_F(ProjectFileTest, AFileCutShortSaysWhereItEnds) {
     EXPECT_EQ(read.file.StatusCode, TFileValidate::kFailed);
     // The information takes a record cut short as it is: its reader leaves the end unnoticed,
     // and the options' reader finds it.
-    const std::string part = partOfLine[kept + 1] == "the project information" ? "the synthesis options"
-                                                                                : partOfLine[kept + 1];
+    const std::string part =
+        partOfLine[kept + 1] == "the project information" ? "the synthesis options" : partOfLine[kept + 1];
     const std::string where =
         "\nThe file ends at line " + std::to_string(kept) + ", inside " + part + ": it was cut short.";
     ASSERT_GT(message.size(), where.size()) << message;
@@ -352,7 +353,8 @@ TEST_F(ProjectFileTest, AFileCutShortSaysWhereItEnds) {
     ADD_FAILURE() << "read";
   } catch (const shared::EFileReadError& error) {
     EXPECT_EQ(std::string(error.what()), "File read error in TCanvas2D!\nThe file ends at line " +
-                                              std::to_string(view + 1) + ", inside the views: it was cut short.");
+                                             std::to_string(view + 1) +
+                                             ", inside the views: it was cut short.");
   }
 }
 
