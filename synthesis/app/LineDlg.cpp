@@ -90,6 +90,12 @@ bool TLineDialog::ReadEdits() {
   try {
     const shared::TComplex point1 = ReadPosition(polar, XminEdit, YminEdit, failing);
     const shared::TComplex point2 = ReadPosition(polar, XmaxEdit, YmaxEdit, failing);
+    // A line without length draws nothing and cannot be picked again: it would vanish unseen.
+    if (point1.X == point2.X && point1.Y == point2.Y) {
+      Status->Fail(QStringLiteral("The line has no length: its end points must differ"));
+      XmaxEdit->setFocus();
+      return false;
+    }
     WorkLine->Point1 = point1;
     WorkLine->Point2 = point2;
   } catch (const shared::EConvertError& e) {

@@ -14,7 +14,9 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <filesystem>
 
 #include "shared/Convert.h"
@@ -250,6 +252,30 @@ QRect TMainForm::ScreenRect() const {
   return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+int TMainForm::FirstWidthNeed() const {
+  int need = std::max(ToolBar1->sizeHint().width(), ToolBar2->sizeHint().width());
+  // The views at least as wide as the list panel, and each with its whole tool bar.
+  int view = ListPanelNeed;
+  for (const QToolBar* bar : ViewToolBars)
+    if (bar) view = std::max(view, bar->sizeHint().width());
+  need = std::max(need, ListPanelNeed + MainSplitter->handleWidth() + view);
+  return need + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+}
+
+QRect TMainForm::FirstBounds(const QRect& screen, const QRect& room, int need) {
+  // Six tenths of the screen, but no narrower than the window needs: on a small screen six
+  // tenths cut the tool bars and squeeze the panes. Never more than the screen leaves free.
+  const int width = std::min(std::max(screen.width() * 6 / 10, need), room.width());
+  const int height = std::min(screen.height() - 30, room.height());
+  return QRect(0, 0, width, height);
+}
+
+QRect TMainForm::FirstBounds() const {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect whole = ScreenRect();
+  return FirstBounds(whole, screen ? screen->availableGeometry() : whole, FirstWidthNeed());
+}
+
 void TMainForm::LayoutPanes(const TPaneSizes& panes) {
   // The panes are sized in the room the window has at its size.
   layout()->activate();
@@ -262,9 +288,8 @@ void TMainForm::LayoutPanes(const TPaneSizes& panes) {
 void TMainForm::LoadSettings() {
   if (FRegistryKey.empty()) return;
   const auto settings = shared::OpenSettings(FRegistryKey);
-  const QRect screen = ScreenRect();
-  const QRect bounds = shared::RestoreWindowPlacement(*this, *settings, "MainForm", shared::TWindowState::Normal,
-                                                      QRect(0, 0, screen.width() * 6 / 10, screen.height() - 30));
+  const QRect bounds = shared::RestoreWindowPlacement(*this, *settings, "MainForm",
+                                                      shared::TWindowState::Normal, FirstBounds());
   const int width = bounds.width();
   const int height = bounds.height();
   const TPaneSizes panes{settings->ReadInteger("List", "Width", DefaultListWidth(width)),
@@ -351,6 +376,7 @@ void TMainForm::NewProject() {
   if (ProjectInfoDialog) ProjectInfoDialog->SetDefaults();
   Modified = false;
   FProjectName = ProgramInfo().DefaultName;
+  DropItemHint();
   UpdateCaption();
 }
 
@@ -369,6 +395,7 @@ void TMainForm::ClearSelections() {
   FGroundAreas->Select(0);
   FCouplerAreas->Select(0);
   Drawing().Select(-1);
+  DropItemHint();
   for (QWidget* box : {PaintBox1, PaintBox2, PaintBox3}) box->update();
 }
 
@@ -682,11 +709,11 @@ void TMainForm::ShowInfoBox(const QString& text) {
 
 void TMainForm::HelpQuickTutorialClick() {
   ShowHelp("IDH_Tutorial");
-  const QRect screen = ScreenRect();
+  const QRect first = FirstBounds();
   setWindowState(Qt::WindowNoState);
-  move(0, 0);
-  const int width = screen.width() * 6 / 10;
-  const int height = screen.height() - 30;
+  move(first.topLeft());
+  const int width = first.width();
+  const int height = first.height();
   resize(width, height);
   FKeptPanes.reset();
   layout()->activate();

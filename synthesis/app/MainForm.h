@@ -93,6 +93,15 @@ class TMainForm : public QMainWindow {
   void LoadSettings();
   void SaveSettings();
 
+  // The window's place and size without settings (and after the Quick Tutorial's reset): six
+  // tenths of the screen's width and its height less 30, widened to the width the tool bars and
+  // the panes need, within the room the screen leaves free.
+  QRect FirstBounds() const;
+  static QRect FirstBounds(const QRect& screen, const QRect& room, int need);
+  // The width that shows both tool bars in a row each and the list panel beside a view as wide
+  // as it, with the view's whole tool bar.
+  int FirstWidthNeed() const;
+
   void UpdateCaption();
   bool IsProjectModified() const;
   shared::TAnswer AskSave();
@@ -432,7 +441,13 @@ class TMainForm : public QMainWindow {
   void RepaintView(int view);
   // The window's own message in the hint panel; a hint shown by the mouse goes, this one stays.
   void SetHint(const QString& text);
+  // A message about an item (a curve point, an area, a line, the current solution's joints),
+  // which goes with the item: DropItemHint clears it when the item is deleted or the project
+  // changes, and leaves other messages.
+  void SetItemHint(const QString& text);
+  void DropItemHint();
   QString FHint;
+  bool FHintNamesItem = false;
   // The modal entry points of the window: each holds a modal scope, so that the idle work waits
   // while its event loop runs.
   int RunModal(QDialog& dialog);

@@ -76,6 +76,8 @@ void TMainForm::FileExportToExcelItemClick() {
 
 void TMainForm::FileExporttoSAMItemClick() {
   if (!FSolutions->Current) return;
+  // Said before the file is asked for: no name chosen for a deck that will not be written.
+  if (!FSolutions->Current->CanExportSam()) throw std::runtime_error(TMechanism::kSamRefusal);
   const std::string path =
       PickExportFile(QStringLiteral("Export to SAM"), "SAM dat files (*.dat)|*.dat|All files (*.*)|*.*",
                      QStringLiteral("DAT"));

@@ -26,7 +26,6 @@
 #include "synthesis/app/MainForm.h"
 #include "synthesis/app/MechPictures.h"
 #include "synthesis/app/QtGraphPaintBox.h"
-#include "synthesis/app/TabRows.h"
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/Mechanism.h"
 
@@ -372,9 +371,12 @@ void TMainForm::CreateViews() {
   PaintBox2 = boxes[1];
   PaintBox3 = boxes[2];
 
-  // Twelve graph kinds: their tabs wrap into rows, so each is in sight at the default size.
-  GraphTabControl = new TRowTabWidget(RightSplitter);
+  // Twelve graph kinds: their tabs keep one row with their whole captions and scroll, so the
+  // graph keeps its height in a narrow window.
+  GraphTabControl = new QTabWidget(RightSplitter);
   GraphTabControl->setObjectName(QStringLiteral("GraphTabControl"));
+  GraphTabControl->setUsesScrollButtons(true);
+  GraphTabControl->setElideMode(Qt::ElideNone);
   // Each tab is a page; the one graph box sits on the page of the tab shown.
   auto* graphPage = new QWidget;
   auto* graphLayout = new QVBoxLayout(graphPage);

@@ -535,6 +535,8 @@ void TMainForm::StopOptimizing() {
   if (FSolutions->Current) FSolutions->Current->UpdateListItem();
   FSolutions->SyncListView();
   FSolutions->UpdateViews();
+  // The optimised linkage may lie elsewhere: the view fits it as after a selection.
+  if (FSolutions->Current && AppOptions.ZoomAllOnSelect) ZoomAll(0);
   UpdateControls();
   RepaintSolution();
 }
@@ -543,6 +545,7 @@ void TMainForm::UndoOptimizeButtonClick() {
   const TUndoOptimize undone =
       FSolutions->UndoOptimize(FCurve.get(), FGroundAreas.get(), FCouplerAreas.get());
   Beep();
+  if (FSolutions->Current && AppOptions.ZoomAllOnSelect) ZoomAll(0);
   RepaintSolution();
   if (undone == TUndoOptimize::NotRebuilt)
     ShowErrorBox(
@@ -553,6 +556,8 @@ void TMainForm::UndoOptimizeButtonClick() {
 void TMainForm::MechListViewSelect() {
   AnimationResetClick();
   FSolutions->SelectFromListView();
+  // A drag message spoke of the solution shown before.
+  DropItemHint();
   if (FSolutions->Current && AppOptions.ZoomAllOnSelect) ZoomAll(0);
   UpdateControls();
   RepaintSolution();
@@ -582,6 +587,7 @@ void TMainForm::ListPopUpDeleteClick() {
   AnimationResetClick();
   FSolutions->DeleteSelected();
   FSolutions->Modified = true;
+  DropItemHint();
   UpdateControls();
   RepaintSolution();
 }
@@ -592,6 +598,7 @@ void TMainForm::ListPopUpClearAllClick() {
   FSolutions->Clear();
   FSolutions->Modified = true;
   FProgress->Reset();
+  DropItemHint();
   UpdateControls();
   RepaintSolution();
 }

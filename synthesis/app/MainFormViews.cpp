@@ -335,7 +335,17 @@ void TMainForm::RepaintView(int view) {
 
 void TMainForm::SetHint(const QString& text) {
   FHint = text;
+  FHintNamesItem = false;
   StatusPanels[3]->setText(text);
+}
+
+void TMainForm::SetItemHint(const QString& text) {
+  SetHint(text);
+  FHintNamesItem = !text.isEmpty();
+}
+
+void TMainForm::DropItemHint() {
+  if (FHintNamesItem) SetHint(QString());
 }
 
 void TMainForm::SetSolutionView(std::unique_ptr<TSolutionView> view) {
@@ -507,10 +517,10 @@ void TMainForm::MechPick() {
   const double tolerance = canvas.PickToleranceWorld();
   if (FCurve->SelectNear(at, tolerance)) {
     PickHit = {kPickCurvePoint, FCurve->Selected()->Index()};
-    SetHint(QStringLiteral("Curve Point %1").arg(PickHit.Index));
+    SetItemHint(QStringLiteral("Curve Point %1").arg(PickHit.Index));
   } else if (FGroundAreas->SelectNear(at, tolerance)) {
     PickHit = {kPickGroundArea, FGroundAreas->Selected()->Index()};
-    SetHint(QStringLiteral("Area %1").arg(PickHit.Index));
+    SetItemHint(QStringLiteral("Area %1").arg(PickHit.Index));
   } else if (FSolution && FSolution->HasCurrent()) {
     int index = 0;
     const int kind = FSolution->PickAt(at, tolerance, index);
@@ -564,8 +574,8 @@ void TMainForm::EndAreaDrag() {
   } else {
     drag.Area->SetXY(drag.Corner1.X, drag.Corner1.Y);
     drag.Area->Corner2 = drag.Corner2;
-    SetHint(QStringLiteral("Area %1 kept its size: an area needs a width and a height")
-                .arg(drag.List->IndexOf(drag.Area)));
+    SetItemHint(QStringLiteral("Area %1 kept its size: an area needs a width and a height")
+                    .arg(drag.List->IndexOf(drag.Area)));
   }
 }
 
@@ -576,7 +586,7 @@ void TMainForm::MechMouseMove(uint8_t shift, int, int) {
   const TComplex& at = canvas.CurrentPoint;
   if (mode == shared::kModeSelect && FSolution && FSolution->HasCurrent() && FSolution->HasSelectedJoint()) {
     // A drag that moves nothing says why.
-    SetHint(shared::ToQString(FSolution->DragJoint(at)));
+    SetItemHint(shared::ToQString(FSolution->DragJoint(at)));
   }
   if ((mode == shared::kModeSelect || mode == kModeAddCurvePoint) && FCurve->Selected()) {
     FCurve->Selected()->Assign(TComplex(at.X, at.Y));
@@ -656,6 +666,7 @@ void TMainForm::MechDelete() {
     FCurve->Recalc();
   }
   PickHit = {};
+  DropItemHint();
   UpdateControls();
   RepaintView(0);
 }
@@ -671,7 +682,7 @@ void TMainForm::CouplerPick() {
   const double tolerance = canvas.PickToleranceWorld();
   if (FCouplerAreas->SelectNear(at, tolerance)) {
     drawing.Deselect();
-    SetHint(QStringLiteral("Area %1").arg(FCouplerAreas->Selected()->Index()));
+    SetItemHint(QStringLiteral("Area %1").arg(FCouplerAreas->Selected()->Index()));
     return;
   }
   const int line = drawing.IndexAt(at, tolerance);
@@ -680,7 +691,7 @@ void TMainForm::CouplerPick() {
     // IndexAt tried the others after the current line: the grab belongs to the line found.
     current->HitTest(at, tolerance);
     current->MakeDefaultName();
-    SetHint(shared::ToQString(current->Name));
+    SetItemHint(shared::ToQString(current->Name));
     return;
   }
   drawing.OriginGrabbed = std::hypot(at.X - drawing.Origin.X, at.Y - drawing.Origin.Y) <= tolerance;
@@ -775,6 +786,7 @@ void TMainForm::CouplerDelete() {
   if (FCouplerAreas->Selected()) FCouplerAreas->DeleteSelected();
   TDrawing& drawing = Drawing();
   if (drawing.Current()) drawing.DeleteCurrent();
+  DropItemHint();
   UpdateControls();
   RepaintView(1);
 }
@@ -785,6 +797,7 @@ void TMainForm::NewCouplerButtonClick() {
   Drawing().Clear();
   FCouplerAreas->Clear();
   AppOptions.ShowOutputLinkDrawing = false;
+  DropItemHint();
   RepaintView(1);
   RepaintView(0);
 }
@@ -843,6 +856,8 @@ void TMainForm::FormKeyDown(int key) {
         FCanvases[size_t(view)]->SetMode(shared::kModeSelect);
         ShowMode(view);
       }
+      // The instruction of an adding mode leaves with the mode.
+      SelectButtonClick(0);
       AnimationResetClick();
       break;
     case Qt::Key_Space:

@@ -1,6 +1,9 @@
 // The window's project file: the engine's reader and writer bound to the main window's parts.
 #include "synthesis/app/ProjectStore.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "shared/Canvas2D.h"
 #include "shared/ProjectInfo.h"
 #include "synthesis/engine/Drawing.h"
@@ -9,6 +12,8 @@
 #include "synthesis/engine/SynthOptions.h"
 
 namespace vesk {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,7 +39,10 @@ void TWindowProjectStore::Read(const std::string& path) {
   try {
     file.Open(path);
   } catch (const shared::EFileReadError& error) {
-    // The refusal says why where the checksum tells it.
+    // The refusal says why where the checksum tells it; an empty file has no checksum to match.
+    std::error_code failed;
+    if (file.StatusCode == TFileValidate::kNotValid && fs::file_size(path, failed) == 0 && !failed)
+      throw shared::EFileReadError(std::string(error.what()) + "\nThe file is empty: it holds no project.");
     if (file.StatusCode == TFileValidate::kNotValid)
       throw shared::EFileReadError(std::string(error.what()) +
                            "\nIts checksum does not match its contents: the file was changed after Vesk saved it, "

@@ -100,10 +100,13 @@ class TQtPropertiesGrid : public TPropertiesGrid {
     item->setText(shared::ToQString(text));
   }
   void SelectRow(int32_t row) override {
-    if (row < 0)
+    if (row < 0) {
+      // No current cell either: it would draw its frame on a blank row.
       Table->clearSelection();
-    else
+      Table->setCurrentIndex(QModelIndex());
+    } else {
       Table->selectRow(row);
+    }
   }
 
  private:

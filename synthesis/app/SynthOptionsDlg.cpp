@@ -245,9 +245,14 @@ bool TSynthOptionsDlg::IsRead(const QLineEdit* edit) const {
 double TSynthOptionsDlg::FieldValue(const QLineEdit* edit) const {
   const QString text = edit->text();
   if (edit == MaxLinkLengthEdit) {
-    const double length = shared::EditToSIWithin(shared::cuLength, text, 0, shared::kMaxLength);
-    // A limit of 0 would reject every linkage.
-    if (!(length > 0)) throw shared::EConvertError("Value should be greater than 0");
+    // A limit of 0 would reject every linkage: every refusal names the one range taken.
+    const double length = shared::EditToSI(shared::cuLength, text);
+    if (!(length > 0 && length <= shared::kMaxLength)) {
+      const shared::TConvert& convert = Convert();
+      throw shared::EConvertError("Value should be greater than 0 and at most " +
+                                  convert.BoundText(shared::cuLength, shared::kMaxLength) + " " +
+                                  convert.UnitSymbol(shared::cuLength));
+    }
     return length;
   }
   // The transmission angle lies between 0 and 90 degrees.

@@ -236,11 +236,12 @@ void TGraphPaintBox::DrawLabels(TPaintSurface& s) {
   s.TextOut(PlotLeft, PlotBottom + 4, FUnits.FormatSI(XUnit, XTicks[0]));
 
   // Each value beside its grid line, the ends at the frame; values that would run into each
-  // other (a plot too low for them) leave all but the ends out.
+  // other (a plot too low for them) leave all but the ends out, and a plot lower than a line of
+  // text all but the bottom one.
   const int32_t dy = YTicks.size() > 1 ? (PlotBottom - PlotTop) / int32_t(YTicks.size() - 1) : 0;
   for (size_t k = 0; k < YTicks.size(); ++k) {
-    const bool end = k == 0 || k + 1 == YTicks.size();
-    if (end || dy >= TextHeight)
+    const bool bottom = k == 0, top = k + 1 == YTicks.size();
+    if (bottom || (top && PlotBottom - PlotTop >= TextHeight) || dy >= TextHeight)
       s.TextOut(4, PixelY(YTicks[k]) - TextHeight / 2, FUnits.FormatSI(YUnit, YTicks[k]));
   }
 }

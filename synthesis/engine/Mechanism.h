@@ -197,9 +197,10 @@ class TMechanism {
   // The animator runs the rated path out and then back along itself (a Watt 2 whose input loop
   // swings its rocker over half an input turn).
   virtual bool RunsOutAndBack() const { return false; }
-  // The SAM input deck; false (no file touched) for a type SAM cannot take (slider four-bar,
-  // five-bar: the caller shows kSamRefusal). Raises std::runtime_error when the file cannot be
-  // written.
+  // SAM takes every type but the slider four-bar and the five-bar.
+  bool CanExportSam() const;
+  // The SAM input deck; false (no file touched) for a type SAM cannot take (the caller shows
+  // kSamRefusal). Raises std::runtime_error when the file cannot be written.
   bool ExportSam(const std::string& fileName) const;
   static constexpr const char* kSamRefusal = "Not yet able to export this mechanism to SAM";
 

@@ -224,8 +224,12 @@ void TMechanism::ExportToAnimator() {
   if (MechanismType == kFiveBarType) WriteInput(lines, "Input D", tmax, xmax * Links.Ratio);
 }
 
+bool TMechanism::CanExportSam() const {
+  return MechanismType != kSliderType && MechanismType != kFiveBarType;
+}
+
 bool TMechanism::ExportSam(const std::string& fileName) const {
-  if (MechanismType == kSliderType || MechanismType == kFiveBarType) return false;
+  if (!CanExportSam()) return false;
   std::string text;
   auto line = [&text](const std::string& s) { text += s + "\r\n"; };
 

@@ -237,6 +237,9 @@ void TMechanismList::UpdateViews() {
     FillPropertiesGrid();
   else
     ClearGrid();
+  // The chosen row is the current solution's selected joint or link: none in a blank grid, nor
+  // one left from the solution shown before.
+  SelectGridRow();
   DrawGraph();
 }
 

@@ -108,6 +108,8 @@ class TMechanismList {
   // views follow.
   TDrop DropJoint(const shared::TComplex& point, const TSpline* curve, const TAreaList* groundAreas,
                   const TAreaList* couplerAreas);
+  // The grid filled for the current solution (blank without one) with its selected joint's or
+  // link's row chosen, and the graph.
   void UpdateViews();
   void ClearGrid();
   void SelectGridRow();

@@ -65,6 +65,17 @@ std::string PathOf(const std::string& stored, const std::string& folder) {
   return (fs::path(folder) / path).lexically_normal().string();
 }
 
+// The lines from start to where the stream stands, as the reader counts them (a last line
+// without its line end is one); -1 when the stream cannot tell or go back.
+int64_t LinesRead(std::istream& in, std::streamoff start) {
+  in.clear();
+  const std::streamoff stop = in.tellg();
+  if (start < 0 || stop < start || !in.seekg(start)) return -1;
+  std::string text(size_t(stop - start), '\0');
+  if (!in.read(text.data(), std::streamsize(text.size()))) return -1;
+  return int64_t(shared::SplitTextLines(text).size());
+}
+
 std::string FolderOf(const std::string& path) {
   const fs::path parent = shared::FullNormal(path).parent_path();
   return parent.string();
@@ -92,6 +103,21 @@ void TProjectFile::WriteText(std::ostream& out, const std::string& projectDirect
 }
 
 void TProjectFile::ReadText(std::istream& in, const std::string& projectDirectory) {
+  const std::streamoff start = in.tellg();
+  const char* part = "the header";
+  try {
+    ReadParts(in, projectDirectory, part);
+  } catch (const EFileReadError& error) {
+    // A file cut short fails in whatever record it ends in: say where it ended.
+    if (!in.eof()) throw;
+    const int64_t lines = LinesRead(in, start);
+    if (lines < 0) throw;
+    throw EFileReadError(std::string(error.what()) + "\nThe file ends at line " + std::to_string(lines) +
+                         ", inside " + part + ": it was cut short.");
+  }
+}
+
+void TProjectFile::ReadParts(std::istream& in, const std::string& projectDirectory, const char*& part) {
   const TFraming& info = Defaults();
   if (NextLine(in) != info.Header) throw EFileReadError(kNotVeskFile);
   NextLine(in);
@@ -100,18 +126,27 @@ void TProjectFile::ReadText(std::istream& in, const std::string& projectDirector
   if (format > info.FileFormatVersion) throw EFileReadError(kNewerFormat);
   if (format <= 1) throw EFileReadError(kBetaFormat);
   NextLine(in);
+  part = "the project information";
   Info->ReadFromText(in);
+  part = "the synthesis options";
   Options->ReadFromText(in);
   // The area lists draw their enlarged outline at the project's option.
   GroundAreas->MaxDistToArea = Options->MaxDistToArea;
   CouplerAreas->MaxDistToArea = Options->MaxDistToArea;
+  part = "the solution list";
   List->Read(in);
+  part = "the ground pivot areas";
   GroundAreas->Read(in);
+  part = "the coupler pivot areas";
   CouplerAreas->Read(in);
+  part = "the curve";
   Curve->Read(in);
+  part = "the output-link drawing";
   OutputDrawing->ProjectDirectory = projectDirectory;
   OutputDrawing->ReadFromText(in);
+  part = "the views";
   for (shared::TSynthCanvas2D* view : Views) view->Read(in);
+  part = "the ground-link drawing's name";
   // An empty line is no drawing, not the project's folder.
   GroundDrawingName = PathOf(NextLine(in), projectDirectory);
   GroundDrawing->Clear();

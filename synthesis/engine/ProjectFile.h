@@ -52,7 +52,8 @@ class TProjectFile {
   void WriteText(std::ostream& out, const std::string& projectDirectory);
   // The same framing from a stream: refuses a foreign header or format version, then reads the
   // records; the ground drawing is loaded from projectDirectory. Raises EFileReadError with the
-  // text of the framing or of the record that failed.
+  // text of the framing or of the record that failed; when the stream ended first, the text
+  // goes on to say at which line and inside which part.
   void ReadText(std::istream& in, const std::string& projectDirectory);
 
   // Signs the text in memory and writes it in place of path only when complete (see
@@ -69,6 +70,8 @@ class TProjectFile {
   TFileValidate* Validate = nullptr;
 
  private:
+  // ReadText's records in order; part names the one being read.
+  void ReadParts(std::istream& in, const std::string& projectDirectory, const char*& part);
   TFileValidate& Checksum() const;
   void Write(const std::string& path);
 };

@@ -1,8 +1,10 @@
 // synthtool's project file: a generated project opened, resaved twice to the same bytes, and
 // the STATUS of damaged files.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -69,14 +71,19 @@ TEST_F(SynthtoolProjectTest, GeneratedProjectOpensAndResavesToTheSameBytes) {
   std::string tampered = bytes;
   tampered[tampered.find("[Info]") + 7] ^= 1;
   WriteBytes(dir / "tampered.vesk", tampered);
-  WriteBytes(dir / "truncated.vesk", bytes.substr(0, bytes.find("[Canvas2D]") + 12));
+  const std::string truncated = bytes.substr(0, bytes.find("[Canvas2D]") + 12);
+  WriteBytes(dir / "truncated.vesk", truncated);
+  // The refusal of a file cut short goes on to say where it ends: at its last line.
+  const std::string lastLine = std::to_string(std::count(truncated.begin(), truncated.end(), '\n'));
   struct TCase {
     const char* file;
     const char* out;
-    const char* err;
+    std::string err;
   };
   for (const TCase& c : {TCase{"tampered.vesk", "STATUS 1\n", "This is not a valid Vesk file !\n"},
-                         TCase{"truncated.vesk", "STATUS 3\n", "File read error in TCanvas2D!\n"},
+                         TCase{"truncated.vesk", "STATUS 3\n",
+                               "File read error in TCanvas2D!\nThe file ends at line " + lastLine +
+                                   ", inside the views: it was cut short.\n"},
                          TCase{"none.vesk", "STATUS 2\n", "This is not a valid Vesk file !\n"}}) {
     const TRun run = Run(std::string("project ") + Quote(dir / c.file));
     EXPECT_EQ(run.status, 1) << c.file;

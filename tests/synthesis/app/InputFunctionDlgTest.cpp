@@ -109,9 +109,9 @@ TEST_F(InputFunctionDlgTest, ARefusedTimeKeepsTheDialogOpen) {
   const struct {
     const char* text;
     const char* message;  // nullptr: the conversion's own message
-  } cases[] = {{"0", "Time > 0"},
-               {"-2", "Time > 0"},
-               {"0.0", "Time > 0"},
+  } cases[] = {{"0", "Time > 0: Value should be between 1E-6 and 1000000 s"},
+               {"-2", "Time > 0: Value should be between 1E-6 and 1000000 s"},
+               {"0.0", "Time > 0: Value should be between 1E-6 and 1000000 s"},
                {"soon", nullptr},
                {"", nullptr},
                {"1E300", "Value should be between 1E-6 and 1000000 s"},
@@ -131,7 +131,7 @@ TEST_F(InputFunctionDlgTest, ARefusedTimeKeepsTheDialogOpen) {
     if (c.message)
       EXPECT_EQ(errors[0], c.message);
     else
-      EXPECT_NE(errors[0], "Time > 0");
+      EXPECT_EQ(errors[0].find("Time > 0"), std::string::npos);
     // The copy keeps its time: the preview stays finite and nothing reached the default.
     EXPECT_EQ(dlg->WorkCopy().Tmax(), 1.0) << c.text;
     EXPECT_TRUE(std::isfinite(dlg->WorkCopy().TimeStep())) << c.text;

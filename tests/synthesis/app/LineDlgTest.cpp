@@ -147,6 +147,56 @@ TEST_F(LineDlgTest, ABadEditLeavesTheLineAndFocusesIt) {
   }
 }
 
+// A line whose ends meet draws nothing and could not be picked again: it is refused as an area
+// without width is, and taken once its ends differ, however little.
+TEST_F(LineDlgTest, ALineWithoutLengthIsRefused) {
+  const struct {
+    bool polar;
+    const char* ends[4];  // in tab order of the fields: first point, then second
+  } cases[] = {
+      {false, {"5", "5", "5", "5"}},
+      {false, {"-0", "0", "0", "-0"}},
+      {true, {"0", "30", "0", "-60"}},    // both ends at the origin, whatever their angles
+      {true, {"20", "90", "20", "450"}},  // refused by its range before its length
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ends[0]) + " " + c.ends[1] + " " + c.ends[2] + " " + c.ends[3]);
+    AppOptions.IsPolar = c.polar;
+    TLineDialog dlg;
+    dlg.TargetLine = &line;
+    dlg.show();
+    beeps.Beeps = 0;
+    line.Modified = false;
+    dlg.XminEdit->setText(c.ends[0]);
+    dlg.YminEdit->setText(c.ends[1]);
+    dlg.XmaxEdit->setText(c.ends[2]);
+    dlg.YmaxEdit->setText(c.ends[3]);
+    dlg.OKBtn->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(beeps.Beeps, 1);
+    EXPECT_TRUE(dlg.Status->IsHighlighted());
+    const bool range = std::string(c.ends[3]) == "450";
+    EXPECT_EQ(dlg.Status->Text().toStdString(), range ? "Value should be between -360 and 360 \xC2\xB0"
+                                                      : "The line has no length: its end points must differ");
+    EXPECT_EQ(dlg.focusWidget(), range ? dlg.YmaxEdit : dlg.XmaxEdit);
+    EXPECT_EQ(line.Point1.X, 0.01);
+    EXPECT_EQ(line.Point2.Y, 0.04);
+    EXPECT_FALSE(line.Modified);
+
+    if (range) continue;
+
+    // A micrometre apart is a line.
+    dlg.XmaxEdit->setText(c.polar ? QString("0.001")
+                                  : QString::number(QString(c.ends[2]).toDouble() + 0.001));
+    dlg.OKBtn->click();
+    EXPECT_FALSE(dlg.isVisible()) << dlg.Status->Text().toStdString();
+    EXPECT_NEAR(Difference(line.Point2, line.Point1).Abs(), 1e-6, 1e-12);
+    EXPECT_TRUE(line.Modified);
+    line.Point1 = shared::TComplex(0.01, 0.02);
+    line.Point2 = shared::TComplex(0.03, 0.04);
+  }
+}
+
 TEST_F(LineDlgTest, CancelKeepsTheLine) {
   TLineDialog dlg;
   dlg.TargetLine = &line;

@@ -309,15 +309,23 @@ TEST_F(MainFormExportsTest, SamExportWritesTheDeck) {
   EXPECT_EQ(shared::test::ReadBytes(file), deck);
 }
 
-TEST_F(MainFormExportsTest, SamRefusesTheSliderWithItsMessage) {
-  Generate(kSliderType, 3000);
-  ASSERT_EQ(Form->Solutions().Current->MechanismType, kSliderType);
-  const fs::path file = dir / "slider.dat";
+// A type SAM cannot take is refused before the file is asked for.
+class MainFormSamRefusalTest : public MainFormExportsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainFormSamRefusalTest, RefusesBeforeAskingForTheFile) {
+  Generate(GetParam(), 3000);
+  ASSERT_EQ(Form->Solutions().Current->MechanismType, GetParam());
+  const fs::path file = dir / "refused.dat";
   Dialogs->PickedFile = QString::fromStdString(file.string());
   Form->FileExporttoSAMItem->trigger();
   EXPECT_EQ(Errors, std::vector<QString>{"Not yet able to export this mechanism to SAM"});
+  EXPECT_TRUE(Dialogs->Requests.empty());
   EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(ProgramInfo().DataDir, (dir / "data").string() + "/");
 }
+
+INSTANTIATE_TEST_SUITE_P(SliderAndFiveBar, MainFormSamRefusalTest,
+                         ::testing::Values(kSliderType, kFiveBarType));
 
 }  // namespace
 }  // namespace vesk

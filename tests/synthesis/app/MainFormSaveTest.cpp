@@ -134,5 +134,46 @@ TEST_F(MainFormSaveTest, AFileChangedAfterItsSaveIsRefusedWithTheReason) {
   EXPECT_EQ(Errors[0].toStdString(), "This is not a valid Vesk file !\nThe file does not exist.");
 }
 
+// An empty file and one cut short are refused for what they are, not for their checksum, and
+// the window holds a new project.
+TEST_F(MainFormSaveTest, AnEmptyOrCutShortFileIsRefusedSayingWhy) {
+  const std::string path = shared::ToPath(Dir.filePath(QStringLiteral("gear.vesk")));
+  ChangeTheCurve(3);
+  Dialogs->PickedFile = shared::FromPath(path);
+  ASSERT_TRUE(Form->FileSaveAs());
+  const std::string whole = shared::test::ReadBytes(path);
+  // Cut after the curve's name: no number last, so the check lets it by.
+  const size_t point = whole.find("Curve definition");
+  ASSERT_NE(point, std::string::npos);
+  const std::string cut = whole.substr(0, whole.find('\n', point) + 1);
+  const int cutLines = int(std::count(cut.begin(), cut.end(), '\n'));
+
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string start, end;
+  } cases[] = {
+      {"empty", "", "This is not a valid Vesk file !\nThe file is empty: it holds no project.", ""},
+      {"cut short", cut, "File read error in ",
+       "\nThe file ends at line " + std::to_string(cutLines) + ", inside the curve: it was cut short."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shared::test::WriteBytes(path, c.bytes);
+    ChangeTheCurve(3);
+    Form->Curve().SetModified(false);
+    Errors.clear();
+    Dialogs->PickedFile = shared::FromPath(path);
+    ASSERT_TRUE(Form->FileOpen());
+    ASSERT_EQ(Errors.size(), 1u);
+    const std::string shown = Errors[0].toStdString();
+    EXPECT_EQ(shown.rfind(c.start, 0), 0u) << shown;
+    EXPECT_TRUE(shown.size() >= c.end.size() && shown.substr(shown.size() - c.end.size()) == c.end) << shown;
+    EXPECT_EQ(shown.find("checksum"), std::string::npos) << shown;
+    EXPECT_EQ(Form->Curve().Count(), 0);
+    EXPECT_EQ(Form->windowTitle(), "Vesk Professional - Untitled");
+  }
+}
+
 }  // namespace
 }  // namespace vesk

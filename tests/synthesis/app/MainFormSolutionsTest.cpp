@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTabWidget>
@@ -46,7 +47,6 @@
 #include "synthesis/app/PointDlg.h"
 #include "synthesis/app/MechPictures.h"
 #include "synthesis/app/SolutionView.h"
-#include "synthesis/app/TabRows.h"
 #include "shared/SynthCanvas2D.h"
 #include "synthesis/app/ProjectStore.h"
 #include "synthesis/app/QtGraphPaintBox.h"
@@ -177,6 +177,16 @@ class MainFormSolutionsTest : public shared::test::TSettingsStoreTest {
     ASSERT_GT(Form->Solutions().Count(), 2);
   }
   int Rows() const { return Form->MechListView->topLevelItemCount(); }
+  // Every joint of the current solution lies inside the visible part of the mechanism view.
+  bool JointsInView() const {
+    const QRect visible = Form->PaintBox1->visibleRegion().boundingRect();
+    const TMechanism& m = *Form->Solutions().Current;
+    for (int32_t i = 1; i <= m.Joints.Count(); ++i) {
+      const shared::TPoint p = Form->Canvas(0).WorldToScreen(*m.Joints.Items(i));
+      if (!visible.contains(p.X, p.Y)) return false;
+    }
+    return true;
+  }
   // As after a save: nothing of the project is to be saved.
   void MarkSaved() {
     std::ostringstream sink;
@@ -884,7 +894,7 @@ TEST_F(MainFormSolutionsTest, TheInputFunctionCommandStartsFromTheCurrentSolutio
     EXPECT_FALSE(dlg.isVisible());
   };
   Form->AnalysisInputFunctionItem->trigger();
-  EXPECT_EQ(shownErrors, std::vector<QString>{"Time > 0"});
+  EXPECT_EQ(shownErrors, std::vector<QString>{"Time > 0: Value should be between 1E-6 and 1000000 s"});
   for (int32_t i = 1; i <= Form->Solutions().Count(); ++i) {
     EXPECT_EQ(Form->Solutions().Items(i)->InputFunction.FunctionType(), kLawPolynomial345) << i;
     EXPECT_DOUBLE_EQ(Form->Solutions().Items(i)->InputFunction.Tmax(), 1.5) << i;
@@ -1179,13 +1189,18 @@ TEST_F(MainFormSolutionsTest, TextsFitTheirPlacesAtTheDefaultSize) {
     EXPECT_LE(hintMetrics.horizontalAdvance(hint), Form->StatusPanels[3]->contentsRect().width()) << hint.toStdString();
 }
 
-// At the default size of a 1280 x 1024 and of a 1600 x 1000 screen every graph kind's tab is in
-// sight with its whole caption: the tabs wrap into rows, the current tab's row next to the graph,
-// and a click on a tab where it is drawn shows that tab's graph.
-TEST_F(MainFormSolutionsTest, EveryGraphTabIsInSightAtTheDefaultSize) {
+// At the first size on a 1024 x 768 screen, at the 614 x 738 that six tenths of it gave, and at
+// the default size of a 1280 x 1024 screen, the graph's tabs keep one row with their whole
+// captions and scroll: each is reached with the arrows and a click on it shows its graph, which
+// keeps room for several axis values. The tool bars show every button at the first size.
+TEST_F(MainFormSolutionsTest, GraphTabsScrollAndTheGraphStaysReadable) {
   Generate(600);
   Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(0));
-  for (const QSize size : {QSize(768, 994), QSize(960, 970)}) {
+  Form->SetRegistryKey(ProgramInfo().RegistryKey);
+  const QSize first =
+      TMainForm::FirstBounds({0, 0, 1024, 768}, {0, 0, 1024, 768}, Form->FirstWidthNeed()).size();
+  EXPECT_GT(first.width(), 614);
+  for (const QSize size : {first, QSize(614, 738), QSize(768, 994)}) {
     SCOPED_TRACE(size.width());
     fStore.Values.clear();
     fStore.WriteInteger("MainForm", "Width", size.width());
@@ -1194,34 +1209,46 @@ TEST_F(MainFormSolutionsTest, EveryGraphTabIsInSightAtTheDefaultSize) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     QApplication::processEvents();
     ASSERT_EQ(Form->size(), size);
+    if (size == first)
+      for (QToolBar* bar : {Form->ToolBar1, Form->ToolBar2}) ExpectEveryButtonShown(*bar);
     QTabWidget& tabs = *Form->GraphTabControl;
-    auto* bar = qobject_cast<TRowTabBar*>(tabs.tabBar());
-    ASSERT_NE(bar, nullptr);
-    EXPECT_GT(bar->RowCount(), 1);
-    for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
-    // The control lies whole in the window, the bar whole in the control.
-    EXPECT_TRUE(Form->rect().contains(QRect(tabs.mapTo(Form.get(), QPoint()), tabs.size())));
-    EXPECT_TRUE(tabs.rect().contains(bar->geometry()));
+    QTabBar* bar = tabs.tabBar();
     const QFontMetrics metrics(bar->font());
+    // One row.
+    for (int kind = 1; kind < tabs.count(); ++kind)
+      EXPECT_EQ(bar->tabRect(kind).top(), bar->tabRect(0).top());
+    EXPECT_LT(bar->height(), 2 * metrics.height() + 12);
+    EXPECT_TRUE(Form->rect().contains(QRect(tabs.mapTo(Form.get(), QPoint()), tabs.size())));
+    QToolButton* right = nullptr;
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+      if (arrow->arrowType() == Qt::RightArrow) right = arrow;
+    ASSERT_NE(right, nullptr);
     for (int kind = 0; kind < tabs.count(); ++kind) {
       SCOPED_TRACE(kind);
-      const QRect tab = bar->RowTabRect(kind);
-      EXPECT_TRUE(bar->rect().contains(tab));
-      EXPECT_GE(tab.width(), metrics.horizontalAdvance(tabs.tabText(kind)) + 8);
-      for (int other = 0; other < kind; ++other) EXPECT_FALSE(tab.intersects(bar->RowTabRect(other))) << other;
-      QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
+      EXPECT_GE(bar->tabRect(kind).width(), metrics.horizontalAdvance(tabs.tabText(kind)) + 8);
+      // The arrows scroll the tab into sight; where the arrows are shown they cover the bar's end.
+      const auto inSight = [&] {
+        const QRect tab = bar->tabRect(kind);
+        const int end = right->isVisible() ? std::min(right->x(), bar->width()) : bar->width();
+        return tab.left() >= 0 && tab.right() < end;
+      };
+      for (int clicks = 0; !inSight() && clicks < tabs.count(); ++clicks) {
+        ASSERT_TRUE(right->isVisible() && right->isEnabled());
+        right->click();
+        QApplication::processEvents();
+      }
+      ASSERT_TRUE(inSight());
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kind).center());
       EXPECT_EQ(tabs.currentIndex(), kind);
       EXPECT_EQ(Form->Solutions().GraphKind, kind);
       EXPECT_EQ(Form->GraphPaintBox->parentWidget(), tabs.widget(kind));
-      // The row of the tab shown comes next to the graph.
-      int bottom = 0;
-      for (int i = 0; i < tabs.count(); ++i) bottom = std::max(bottom, bar->RowTabRect(i).bottom());
-      EXPECT_EQ(bar->RowTabRect(kind).bottom(), bottom);
     }
     QApplication::processEvents();
-    EXPECT_GT(Form->GraphPaintBox->height(), 4 * metrics.height());
+    // Room for the titles and at least four axis values between them.
+    EXPECT_GT(Form->GraphPaintBox->height(), 6 * metrics.height());
     EXPECT_GT(Form->GraphBox().Graph().Count, 0);
     tabs.setCurrentIndex(0);
+    QApplication::processEvents();
   }
 }
 
@@ -1360,6 +1387,50 @@ TEST_F(MainFormSolutionsTest, ADraggedJointMovesAsItsTypeAllowsAndTheStatusLineS
   EXPECT_EQ(Form->StringGrid1->item(taken.Joint, 1)->text().toStdString(),
             shared::Convert().FormatSI(shared::cuLength, moves.Joints.Items(taken.Joint)->X));
   EXPECT_TRUE(Form->IsProjectModified());
+}
+
+// What the status line and the grid say of a solution goes with it: the drag's message and the
+// chosen row of the joint picked leave when another solution is shown, the solution is deleted
+// or the list is cleared, and an empty grid has no chosen row.
+TEST_F(MainFormSolutionsTest, TheDragMessageAndTheChosenRowGoWithTheirSolution) {
+  const QLabel& status = *Form->StatusPanels[3];
+  TMechanismList& list = Form->Solutions();
+  Generate(600);
+  ASSERT_GE(list.Count(), 3);
+  QTableWidget& grid = *Form->StringGrid1;
+  const auto dragJoint2 = [&] {
+    const shared::TComplex at = *list.Current->Joints.Items(2);
+    DragInView(*Form, at, shared::TComplex(at.X + 0.1, at.Y));
+    ASSERT_EQ(status.text(), "Fourbar joints are not dragged");
+    // The pick chose joint 2's row.
+    ASSERT_FALSE(grid.selectedItems().empty());
+    EXPECT_EQ(grid.selectedItems().front()->row(), 2);
+  };
+  const std::pair<const char*, std::function<void()>> removals[] = {
+      {"another shown", [&] { Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(2)); }},
+      {"deleted",
+       [&] {
+         Dialogs->Answers = {TAnswer::Yes};
+         Form->ListPopUpDelete->trigger();
+       }},
+      {"all cleared",
+       [&] {
+         Dialogs->Answers = {TAnswer::Yes};
+         Form->ListPopUpClearAll->trigger();
+       }},
+  };
+  Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(0));
+  for (const auto& [name, remove] : removals) {
+    SCOPED_TRACE(name);
+    dragJoint2();
+    remove();
+    EXPECT_EQ(status.text(), "");
+    EXPECT_TRUE(grid.selectedItems().empty());
+    EXPECT_FALSE(grid.currentIndex().isValid());
+  }
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_NE(grid.item(0, 0), nullptr);
+  EXPECT_EQ(grid.item(0, 0)->text(), "");
 }
 
 // What a drag chose is the project's: saved, read back, optimised and the optimisation undone,
@@ -1567,16 +1638,7 @@ TEST_F(MainFormSolutionsTest, SelectingASolutionFitsTheViewOnlyWithZoomAllOnSele
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   QApplication::processEvents();
   shared::TSynthCanvas2D& mech = Form->Canvas(0);
-  // Every joint of the current solution lies inside the visible part of the view.
-  const auto jointsInView = [&] {
-    const QRect visible = Form->PaintBox1->visibleRegion().boundingRect();
-    const TMechanism& m = *Form->Solutions().Current;
-    for (int32_t i = 1; i <= m.Joints.Count(); ++i) {
-      const shared::TPoint p = mech.WorldToScreen(*m.Joints.Items(i));
-      if (!visible.contains(p.X, p.Y)) return false;
-    }
-    return true;
-  };
+  const auto jointsInView = [this] { return JointsInView(); };
 
   AppOptions.ZoomAllOnSelect = false;
   mech.Zoom(0.01);  // far out: nothing would show
@@ -1590,6 +1652,45 @@ TEST_F(MainFormSolutionsTest, SelectingASolutionFitsTheViewOnlyWithZoomAllOnSele
   ASSERT_EQ(Form->Solutions().Current, Form->Solutions().Items(1));
   EXPECT_LT(mech.WorldSize(), far);
   EXPECT_TRUE(jointsInView());
+}
+
+// The end of an optimisation, by convergence or by the user, and Undo Optimize fit the view to
+// the linkage they leave, as a selection does, and only with Zoom All On Select.
+TEST_F(MainFormSolutionsTest, OptimizeAndItsUndoFitTheViewWithZoomAllOnSelect) {
+  Generate(600);
+  Form->resize(900, 700);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  QApplication::processEvents();
+  Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(0));
+  shared::TSynthCanvas2D& mech = Form->Canvas(0);
+  ASSERT_TRUE(JointsInView());
+  const auto optimize = [this](bool untilDone) {
+    Form->SynthesisOptimize->trigger();
+    EXPECT_EQ(Form->Work, TMainForm::TWork::Optimization);
+    for (int sweeps = 0; sweeps < 5000 && !Form->OptimizeIdle() && (untilDone || sweeps < 3);) ++sweeps;
+    if (Form->Work == TMainForm::TWork::Optimization) Form->SynthesisOptimize->trigger();
+    EXPECT_NE(Form->Work, TMainForm::TWork::Optimization);
+  };
+  const std::pair<const char*, std::function<void()>> ends[] = {
+      {"converged", [&] { optimize(true); }},
+      {"stopped", [&] { optimize(false); }},
+      {"undone", [&] { Form->SynthesisUndoOptimizeItem->trigger(); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    for (const bool fit : {false, true}) {
+      AppOptions.ZoomAllOnSelect = fit;
+      // Close in on one joint: the others run out of the view.
+      mech.ZoomToRect(*Form->Solutions().Current->Joints.Items(1),
+                      *Form->Solutions().Current->Joints.Items(1), 1);
+      mech.Zoom(50);
+      const double close = mech.WorldSize();
+      ASSERT_FALSE(JointsInView());
+      end();
+      EXPECT_EQ(JointsInView(), fit);
+      EXPECT_EQ(mech.WorldSize() == close, !fit);
+    }
+  }
 }
 
 // ---- Idle work under dialogs and file work

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -352,10 +353,30 @@ class MainFormSettingsTest : public MainFormTest {
   }
 };
 
+// Six tenths of the screen's width, or what the window needs where that is more, within the
+// room the screen leaves; the screen's height less 30, within the same room.
+TEST(MainFormFirstBounds, SixTenthsOfTheScreenOrWhatTheWindowNeeds) {
+  const struct {
+    QRect screen, room;
+    int need;
+    QRect bounds;
+  } cases[] = {
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 700, {0, 0, 1152, 1050}},
+      {{0, 0, 1024, 768}, {0, 0, 1024, 768}, 700, {0, 0, 700, 738}},
+      {{0, 0, 1024, 768}, {0, 0, 1024, 768}, 614, {0, 0, 614, 738}},
+      {{0, 0, 1024, 768}, {0, 24, 1024, 720}, 700, {0, 0, 700, 720}},  // a panel along the top
+      {{0, 0, 800, 600}, {0, 0, 800, 600}, 900, {0, 0, 800, 570}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TMainForm::FirstBounds(c.screen, c.room, c.need), c.bounds)
+        << c.screen.width() << " " << c.need;
+}
+
 TEST_F(MainFormSettingsTest, AMissingKeyGivesTheDefaultLayout) {
   Start();
   const QRect screen = Form->screen()->geometry();
-  const int width = screen.width() * 6 / 10;
+  const int width = std::min(std::max(screen.width() * 6 / 10, Form->FirstWidthNeed()),
+                             Form->screen()->availableGeometry().width());
   const int height = screen.height() - 30;
   EXPECT_EQ(Form->pos(), QPoint(0, 0));
   EXPECT_EQ(Form->size(), QSize(width, height));
@@ -569,10 +590,9 @@ TEST_F(MainFormSettingsTest, TheQuickTutorialResetsTheLayout) {
   fStore.WriteInteger("MainForm", "Left", 40);
   Start();
   Form->HelpQuickTutorialClick();
-  const QRect screen = Form->screen()->geometry();
   EXPECT_EQ(Form->pos(), QPoint(0, 0));
-  EXPECT_EQ(Form->size(), QSize(screen.width() * 6 / 10, screen.height() - 30));
-  ExpectListPanelWidth(screen.width() * 6 / 10);
+  EXPECT_EQ(Form->size(), Form->FirstBounds().size());
+  ExpectListPanelWidth(Form->width());
 }
 
 TEST_F(MainFormTest, RecentFilesFollowTheOpenedProjects) {

@@ -474,6 +474,66 @@ TEST_F(MainFormViewsTest, DrawsALineThatSnapsTo15Degrees) {
   EXPECT_EQ(drawing.IndexOf(free), -1);
 }
 
+// A hint that names a picked item, or a mode's instruction, leaves the status line when the
+// item is deleted, the selection cleared, the project or the drawing made new, or the mode left.
+TEST_F(MainFormViewsTest, AHintLeavesWithWhatItNames) {
+  const auto curvePoint = [this] {
+    Form->Curve().Add(std::make_unique<TPrePoint>(WorldX(700), WorldY(600)));
+    Click(0, 700, 600);
+  };
+  const auto groundArea = [this] {
+    Form->GroundAreas().Add(std::make_unique<TArea>(WorldX(800), WorldY(500), WorldX(900), WorldY(400)));
+    Click(0, 850, 500);
+  };
+  const auto couplerArea = [this] {
+    ShowTab(1);
+    Form->CouplerAreas().Add(std::make_unique<TArea>(WorldX(300), WorldY(300), WorldX(400), WorldY(200)));
+    Click(1, 350, 300);
+  };
+  const auto line = [this] {
+    ShowTab(1);
+    Click(1, 650, 650);  // an end of the default drawing's lines
+  };
+  const auto key = [this](int k) { return [this, k] { Form->FormKeyDown(k); }; };
+  const struct {
+    const char* name;
+    std::function<void()> pick;
+    QString hint;
+    std::function<void()> remove;
+  } cases[] = {
+      {"curve point deleted", curvePoint, "Curve Point 1", key(Qt::Key_Delete)},
+      {"curve point in delete mode", curvePoint, "Curve Point 1",
+       [this] {
+         Form->SelectButtonClick(9);
+         Click(0, 700, 600);
+       }},
+      {"curve point deselected", curvePoint, "Curve Point 1", key(Qt::Key_Escape)},
+      {"curve point of a new project", curvePoint, "Curve Point 1", [this] { Form->NewProject(); }},
+      {"ground area deleted", groundArea, "Area 1", key(Qt::Key_Delete)},
+      {"coupler area deleted", couplerArea, "Area 1", key(Qt::Key_Delete)},
+      {"line deleted", line, "", key(Qt::Key_Delete)},
+      {"line of a new drawing", line, "", [this] { Form->NewCouplerButtonClick(); }},
+      {"adding mode left by Esc", [this] { Form->SelectButtonClick(5); },
+       "Click in window to add a curve point", key(Qt::Key_Escape)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form->NewProject();
+    Drawing().MakeDefault();
+    ShowTab(0);
+    Form->SelectButtonClick(0);
+    Form->SelectCouplerButtonClick(0);
+    c.pick();
+    if (c.hint.isEmpty())
+      EXPECT_TRUE(Hint().startsWith("Line ")) << Hint().toStdString();
+    else
+      EXPECT_EQ(Hint(), c.hint);
+    c.remove();
+    EXPECT_EQ(Hint(), "");
+  }
+  EXPECT_TRUE(Errors.empty());
+}
+
 TEST_F(MainFormViewsTest, PropertiesOpenTheDialogOfWhatWasPicked) {
   Form->Curve().Add(std::make_unique<TPrePoint>(WorldX(700), WorldY(600)));
   Form->GroundAreas().Add(std::make_unique<TArea>(WorldX(800), WorldY(500), WorldX(900), WorldY(400)));

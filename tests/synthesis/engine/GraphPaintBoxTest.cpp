@@ -499,6 +499,31 @@ TEST(GraphPaintBox, LabelsAndValuesInDisplayUnits) {
   EXPECT_TRUE(lower.screen.HasText("20.000"));
 }
 
+// However low the plot, the axis values at its left never run into each other: below a text
+// height only the bottom one is left.
+TEST(GraphPaintBox, AxisValuesNeverOverlapInALowPlot) {
+  for (int plot = 7; plot <= 3 * kTextHeight; ++plot) {
+    SCOPED_TRACE(plot);
+    TGraphFixture f(400, kTop + kBottom + plot);
+    f.graph.YUnit = cuLength;
+    for (int i = 0; i <= 12; ++i) f.graph.AddPoint(i, 0.05 * i / 12);
+    f.Paint();
+    std::vector<std::pair<int, std::string>> values;  // top pixel and text of each value at x = 4
+    for (const std::string& line : f.screen.Log) {
+      if (line.rfind("Text 4,", 0) != 0) continue;
+      const size_t comma = line.find(','), blank = line.find(' ', comma);
+      values.emplace_back(std::stoi(line.substr(comma + 1, blank - comma - 1)), line.substr(blank + 1));
+    }
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.front().second, "0.000");
+    for (size_t i = 0; i < values.size(); ++i)
+      for (size_t j = i + 1; j < values.size(); ++j)
+        EXPECT_GE(std::abs(values[i].first - values[j].first), kTextHeight)
+            << values[i].second << " and " << values[j].second;
+    EXPECT_EQ(values.size() > 1, plot >= kTextHeight);
+  }
+}
+
 // A range symmetric about zero puts a grid line at zero: it reads 0, not the rounding that a
 // running sum of steps leaves there, and the y grid lines stand at the round values.
 TEST(GraphPaintBox, GridLineAtZeroIsLabelledZero) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -325,6 +326,92 @@ TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefusedInEveryRecord) {
     } else {
       EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
     }
+  }
+}
+
+// A file cut short at any line is refused with the text of the record it ends in, and the
+// refusal goes on to say at which line the file ends and inside which part of the project:
+// the parts' lines are counted here from their own writers.
+TEST_F(ProjectFileTest, AFileCutShortSaysWhereItEnds) {
+  TProject p;
+  Fill(p);
+  p.file.Save(Path("whole.vesk"));
+  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "whole.vesk"));
+
+  std::vector<std::pair<std::string, size_t>> parts = {{"the header", 4}};
+  const auto count = [&](const char* name, auto write) {
+    std::ostringstream text;
+    write(text);
+    parts.emplace_back(name, LinesOf(text.str()).size());
+  };
+  count("the project information", [&](std::ostream& out) { p.info.WriteToText(out); });
+  count("the synthesis options", [&](std::ostream& out) { p.options.WriteToText(out); });
+  count("the solution list", [&](std::ostream& out) { p.list.Write(out); });
+  count("the ground pivot areas", [&](std::ostream& out) { p.ground.Write(out); });
+  count("the coupler pivot areas", [&](std::ostream& out) { p.coupler.Write(out); });
+  count("the curve", [&](std::ostream& out) { p.curve.Write(out); });
+  count("the output-link drawing", [&](std::ostream& out) { p.drawing.WriteToText(out); });
+  count("the views", [&](std::ostream& out) {
+    for (auto& view : p.views) view.canvas.Write(out);
+  });
+  parts.emplace_back("the ground-link drawing's name", 1);
+  std::vector<std::string> partOfLine = {""};  // by line number, from 1
+  for (const auto& [name, n] : parts) partOfLine.insert(partOfLine.end(), n, name);
+  // "[end]" and the checksum follow the parts.
+  ASSERT_EQ(partOfLine.size() - 1 + 2, lines.size());
+
+  // Every line of the header, the information, the options and the list's start, the lines
+  // about each part's end, and a spread over the rest.
+  std::set<size_t> cuts;
+  for (size_t kept = 1; kept <= 60; ++kept) cuts.insert(kept);
+  for (size_t line = 2; line < partOfLine.size(); ++line)
+    if (partOfLine[line] != partOfLine[line - 1])
+      for (size_t kept : {line - 2, line - 1, line}) cuts.insert(kept);
+  for (size_t kept = 997; kept < lines.size(); kept += 997) cuts.insert(kept);
+  int refusedByChecksum = 0, told = 0;
+  for (const size_t kept : cuts) {
+    if (kept + 2 >= lines.size()) continue;
+    SCOPED_TRACE(kept);
+    WriteBytes(dir / "cut.vesk",
+               JoinLines(std::vector<std::string>(lines.begin(), lines.begin() + long(kept))));
+    TProject read;
+    std::string message;
+    try {
+      read.file.Open(Path("cut.vesk"));
+    } catch (const shared::EFileReadError& error) {
+      message = error.what();
+    }
+    // A last line that is a number is taken for a checksum that does not match.
+    if (read.file.StatusCode == TFileValidate::kNotValid) {
+      EXPECT_EQ(message, kNotVeskFile);
+      ++refusedByChecksum;
+      continue;
+    }
+    EXPECT_EQ(read.file.StatusCode, TFileValidate::kFailed);
+    // The information takes a record cut short as it is: its reader leaves the end unnoticed,
+    // and the options' reader finds it.
+    const std::string part =
+        partOfLine[kept + 1] == "the project information" ? "the synthesis options" : partOfLine[kept + 1];
+    const std::string where =
+        "\nThe file ends at line " + std::to_string(kept) + ", inside " + part + ": it was cut short.";
+    ASSERT_GT(message.size(), where.size()) << message;
+    EXPECT_EQ(message.substr(message.size() - where.size()), where) << message;
+    ++told;
+  }
+  EXPECT_GT(told, refusedByChecksum);
+
+  // Cut inside a line, the part of it that is left is the last line.
+  const size_t view = size_t(std::find(lines.begin(), lines.end(), "[Canvas2D]") - lines.begin());
+  std::string text = JoinLines(std::vector<std::string>(lines.begin(), lines.begin() + long(view))) + "[Canv";
+  WriteBytes(dir / "cut.vesk", text);
+  TProject read;
+  try {
+    read.file.Open(Path("cut.vesk"));
+    ADD_FAILURE() << "read";
+  } catch (const shared::EFileReadError& error) {
+    EXPECT_EQ(std::string(error.what()), "File read error in TCanvas2D!\nThe file ends at line " +
+                                             std::to_string(view + 1) +
+                                             ", inside the views: it was cut short.");
   }
 }
 
