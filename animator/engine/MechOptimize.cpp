@@ -117,6 +117,9 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
   CandidatePending = false;
   Confined = false;
   Restarts = 0;
+  Kicks = 0;
+  IdleKicks = 0;
+  Exploring = false;
   // The same document fits the same way every time.
   Random.seed(std::mt19937::default_seed);
   for (int32_t j = 0; j < mechanism.JointCount(); ++j) {
@@ -159,6 +162,9 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
   }
   MinLen = mechanism.Len;
   RestartBest = BestFeasible ? Best : HUGE_VAL;
+  Current = Best;
+  CurrentFeasible = BestFeasible;
+  Design(Home);
 
   // The region: the design and the curve with room around them of half their larger side.
   RegionMin = RegionMax = DesignOf(mechanism.Joint(0));
@@ -218,10 +224,15 @@ void TMechOptimize::SetDesign(const std::vector<double>& design) {
 bool TMechOptimize::Improves() {
   const double value = Objective();
   const bool feasible = LastFeasible;
-  if (!Before(value, feasible, Best, BestFeasible)) return false;
-  Best = value;
-  BestFeasible = feasible;
-  NoteCandidate();
+  if (!Before(value, feasible, Current, CurrentFeasible)) return false;
+  Current = value;
+  CurrentFeasible = feasible;
+  if (Before(value, feasible, Best, BestFeasible)) {
+    Best = value;
+    BestFeasible = feasible;
+    Design(Home);
+    NoteCandidate();
+  }
   return true;
 }
 
@@ -244,13 +255,14 @@ bool TMechOptimize::TryMove(int32_t i, double start, double step) {
 bool TMechOptimize::Iterate() {
   if (!Mechanism || Done) return true;
   BestVariable = -1;
+  if (Exploring) SetDesign(Explore);
   Design(PassStart);
   if (NewtonSteps) NewtonMove();
   for (int32_t i = 0; i < VariableCount(); ++i) {
     TVariable& v = Variables[static_cast<size_t>(i)];
     if (!Movable(i)) {
-      v.Value = Best;
-      v.Feasible = BestFeasible;
+      v.Value = Current;
+      v.Feasible = CurrentFeasible;
       continue;
     }
     // Taken back to the value it had, not by subtracting the step, so no rounding drift.
@@ -269,21 +281,60 @@ bool TMechOptimize::Iterate() {
   for (const TVariable& v : Variables) settled = settled && std::fabs(v.Step) < MinStep;
   ++Iterations;
   ++PassesSinceCheck;
-  if (settled && Iterations <= MaxIterations && Restarts < kRestarts && Best < RestartBest * (1 - kRestartGain)) {
-    ++Restarts;
+  if (settled && Iterations <= MaxIterations && !Confined && BestFeasible) {
+    // Settled while still gaining: the steps start again from the best design. Settled without:
+    // a random move away from it, as far as the steps start, may lead into a deeper valley; the
+    // best design stays what the run hands back.
+    if (Restarts < kRestarts && Best < RestartBest * (1 - kRestartGain)) {
+      ++Restarts;
+      IdleKicks = 0;
+      SetDesign(Home);
+      Current = Best;
+      Exploring = false;
+      settled = false;
+    } else if (Kicks < kKicks && IdleKicks < kIdleKicks) {
+      // A move that led to no gain counts towards giving up.
+      if (Kicks > 0) ++IdleKicks;
+      ++Kicks;
+      settled = !Kick();
+    }
     RestartBest = Best;
-    for (TVariable& v : Variables) v.Step = StepSize;
-    settled = false;
+    if (!settled)
+      for (TVariable& v : Variables) v.Step = StepSize;
   }
   Done = settled || Iterations > MaxIterations;
   // The fine judgement costs about half a pass; now and then is enough, since a candidate that
   // fails it leaves the result only a few passes behind.
   if (CandidatePending && (Done || PassesSinceCheck >= kCheckPasses)) CheckCandidate();
-  if (settled && Guarded && !Confined && Iterations <= MaxIterations) {
-    Design(Base);
-    if (Base != Result) Confine();
+  if (settled && Guarded && !Confined && Iterations <= MaxIterations && Home != Result) Confine();
+  // Between passes the mechanism holds the best design; a search away from it goes on next pass.
+  if (Exploring) {
+    Design(Explore);
+    SetDesign(Home);
   }
   return Done;
+}
+
+bool TMechOptimize::Kick() {
+  Trial.resize(Home.size());
+  for (int32_t attempt = 0; attempt < kKickTries; ++attempt) {
+    for (size_t i = 0; i < Home.size(); ++i) {
+      const double u = static_cast<double>(Random()) / 4294967296.0;
+      Trial[i] = Home[i] + (2 * u - 1) * kKickSize * StepSize;
+    }
+    SetDesign(Trial);
+    Current = Objective();
+    CurrentFeasible = LastFeasible;
+    if (CurrentFeasible) {
+      Exploring = true;
+      return true;
+    }
+  }
+  SetDesign(Home);
+  Current = Best;
+  CurrentFeasible = BestFeasible;
+  Exploring = false;
+  return false;
 }
 
 void TMechOptimize::Confine() {
@@ -291,8 +342,10 @@ void TMechOptimize::Confine() {
   // farther it goes on with every trial held to that, so the run still hands back the best it
   // can find near the curve.
   SetDesign(Result);
-  Best = Objective();
-  BestFeasible = LastFeasible;
+  Best = Current = Objective();
+  BestFeasible = CurrentFeasible = LastFeasible;
+  Home = Result;
+  Exploring = false;
   // Judged as the search judged it: the coarse path may miss the bound that the fine one holds.
   Confined = true;
   for (TVariable& v : Variables) v.Step = StepSize;
@@ -371,7 +424,7 @@ bool TMechOptimize::Residuals(std::vector<double>& r) const {
 
 void TMechOptimize::NewtonMove() {
   const int32_t n = VariableCount();
-  if (n == 0 || !BestFeasible || Confined) return;
+  if (n == 0 || !CurrentFeasible || Confined) return;
   Design(Base);
   Mechanism->Calculate();
   ++Solves;

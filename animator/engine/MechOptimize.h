@@ -48,7 +48,15 @@ class TMechOptimize {
   // A search that settles having gained at least this share of the objective since the last
   // start of its steps starts them again from where it stands, at most kRestarts times.
   static constexpr double kRestartGain = 0.01;
-  static constexpr int32_t kRestarts = 20;
+  static constexpr int32_t kRestarts = 10;
+  // A search that settles without such a gain goes on from a random move away from the best
+  // design, each coordinate by up to kKickSize times the start step, at most kKicks times; a
+  // move is drawn again up to kKickTries times while it is not feasible.
+  static constexpr int32_t kKicks = 10;
+  // The search stops sooner, after this many random moves in a row that gained less.
+  static constexpr int32_t kIdleKicks = 3;
+  static constexpr double kKickSize = 0.5;
+  static constexpr int32_t kKickTries = 10;
   // Random directions tried after a pass that kept no move.
   static constexpr int32_t kPolls = 8;
   // Passes between two fine judgements of a candidate result.
@@ -75,7 +83,8 @@ class TMechOptimize {
   // The last variable whose move the last pass kept, -1 when none.
   int32_t BestVariable = -1;
   std::vector<TVariable> Variables;
-  // Objective of the current design, and whether it is feasible.
+  // Objective of the best design found, which the mechanism holds between passes, and whether
+  // it is feasible.
   double Best = 0;
   bool BestFeasible = false;
   TAniMechanism* Mechanism = nullptr;
@@ -118,7 +127,7 @@ class TMechOptimize {
   // reverse, and keeps the first move that improves on the current design. After a pass that kept
   // a move the pass's moves are repeated further while that helps; after one that kept none, a
   // few random oblique moves are tried. A search that settles while still gaining starts its
-  // steps again (kRestartGain).
+  // steps again (kRestartGain); one that settles without goes on from a random move (kKicks).
   // Answers Done: every step has shrunk below MinStep, or MaxIterations passes are done. A search
   // that settles farther from the curve than the start goes on once more from the result, every
   // trial held no farther. A finished or unstarted run moves nothing.
@@ -150,8 +159,11 @@ class TMechOptimize {
   double Grown(double step) const;
   // Tries the variable at start + step; keeps the move when it improves on Best.
   bool TryMove(int32_t variable, double start, double step);
-  // Objective of the design as it stands; when it improves on Best it becomes the current design.
+  // Objective of the design as it stands; when it improves on the search's it becomes the search's
+  // design, and when it improves on Best the best design too.
   bool Improves();
+  // A random move away from the best design to a feasible one; false when none is found.
+  bool Kick();
   // After a pass that kept a move: the pass's moves again, and again twice as far, while that
   // improves on the current design.
   void PatternMove();
@@ -208,9 +220,17 @@ class TMechOptimize {
   double Damping = 1e-3;
   // The least-squares step's figures, kept between passes so that a pass allocates nothing.
   std::vector<double> Residual, Shifted, Weights, Jacobian, Normal, Gradient, System;
-  // Restarts of the steps so far, and the objective at the last.
+  // Restarts of the steps and random moves so far, and the best objective at the last.
   int32_t Restarts = 0;
+  int32_t Kicks = 0;
+  int32_t IdleKicks = 0;
   double RestartBest = 0;
+  // The search's own design and objective, which after a random move may be worse than Best; the
+  // best design (Home); the search's design while it lies away from that (Exploring).
+  double Current = 0;
+  bool CurrentFeasible = false;
+  std::vector<double> Home, Explore;
+  bool Exploring = false;
   std::mt19937 Random;
   // Designs of the pass under way, kept between passes so that a pass allocates nothing.
   std::vector<double> PassStart, Base, Trial, Kept;

@@ -214,6 +214,43 @@ TEST_F(MechtoolFitTest, ListsEveryPassAndSavesTheFittedLinkage) {
   EXPECT_GT(std::stod(full.front()), 3 * tracing.Integral);
 }
 
+// The default four-bar with B moved 14 mm, every joint free, fitted at 3 steps a cycle: every
+// design the search finds lies farther from the curve than the start on the path solved at 720
+// steps, so the start is handed back. The listing ends with the start's objective, stderr says
+// the start is kept and why, and the joints are saved as they were read.
+TEST_F(MechtoolFitTest, LastObjectiveListedIsThatOfTheDesignSaved) {
+  quillon::TAniMechanism m;
+  Displaced(m, 0);
+  for (auto& joint : m.Joints) joint->Locked = 0;
+  quillon::TPositionRecord& b = m.Joints[m.FindJoint('B')]->Positions[0];
+  b.X += 0.01;
+  b.Y += 0.01;
+  const fs::path in = Save(m, "in.mech");
+  const fs::path out = dir / "out.mech";
+  const TRun run = Run("fit " + Quote(in) + " " + Quote(out) + " --steps 3");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("Optimize keeps the start design (objective ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("than the start on the path solved at 720 steps."), std::string::npos) << run.err;
+  const auto passes = run.Lines()["PASS"];
+  ASSERT_GE(passes.size(), 3u);
+  EXPECT_EQ(passes.back().at(2), passes.front().at(2));
+  EXPECT_EQ(passes.back().at(1), passes[passes.size() - 2].at(1)) << "after the last pass";
+  EXPECT_LT(std::stod(passes[passes.size() - 2].at(2)), std::stod(passes.back().at(2)));
+  quillon::TAniMechanism fitted;
+  Load(out, fitted)->SetPositionCount(3);
+  quillon::TMechOptimize judge;
+  judge.Mechanism = &fitted;
+  const double saved = judge.Objective();
+  EXPECT_NEAR(std::stod(passes.back().at(2)), saved, 1e-9 * saved);
+  quillon::TAniMechanism read;
+  Load(in, read);
+  ASSERT_EQ(fitted.JointCount(), read.JointCount());
+  for (int32_t j = 0; j < read.JointCount(); ++j) {
+    EXPECT_EQ(fitted.Joint(j).Positions[0].X, read.Joint(j).Positions[0].X) << j;
+    EXPECT_EQ(fitted.Joint(j).Positions[0].Y, read.Joint(j).Positions[0].Y) << j;
+  }
+}
+
 // A Vesk hand-over and whether the integral fit cuts the curve's farthest distance from the path
 // by a tenth or more.
 struct THandover {
