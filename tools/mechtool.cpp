@@ -25,8 +25,9 @@
 //     "PASS" k objective after each pass k (tab-separated, %.17g); stops when the optimiser is
 //     done or after N passes, accepts the result and saves it to OUT as roundtrip does; where
 //     the result is not the last pass's design, one more line "PASS" k gives its objective. A
-//     document whose linkage cannot be fitted (no curve, one too large to measure, an output
-//     joint that does not move) is a data error, with the reason.
+//     document whose linkage cannot be fitted (no curve, one without length or too large to
+//     measure, one beyond twice the linkage's size from its path, an output joint that does not
+//     move) is a data error, with the reason.
 //   mechtool export KIND DOC OUT [--steps N] [--step K] [--wav FILE.wav]
 //     Exports the document DOC with N positions per cycle (default 90), the default units and
 //     view settings, a drawing of 640 x 480 pixels zoomed to fit and a graph of 640 x 171
