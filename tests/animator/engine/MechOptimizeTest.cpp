@@ -358,6 +358,13 @@ TEST_F(MechOptimizeTest, RunThatCannotFitSaysWhyAndMovesNothing) {
        }},
       {"the mechanism has no output joint", [](TAniMechanism& a) { a.Tracer = nullptr; }},
       {"the output joint A does not move", [](TAniMechanism& a) { a.SetTracer(a.FindJoint('A')); }},
+      // The curve moved 100 m up and right of a linkage of about 0.8 m.
+      {"the target curve lies farther from the path of the output joint E than twice the linkage's size",
+       [](TAniMechanism& a) {
+         for (int32_t i = 0; i < a.Curve.PointCount(); ++i)
+           a.Curve.Point(i).SetXY(a.Curve.Point(i).X + 100, a.Curve.Point(i).Y + 100);
+         a.Curve.Rebuild();
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.reason);
