@@ -54,7 +54,7 @@ class TMechOptimize {
   // move is drawn again up to kKickTries times while it is not feasible.
   static constexpr int32_t kKicks = 10;
   // The search stops sooner, after this many random moves in a row that gained less.
-  static constexpr int32_t kIdleKicks = 3;
+  static constexpr int32_t kIdleKicks = 2;
   static constexpr double kKickSize = 0.5;
   static constexpr int32_t kKickTries = 10;
   // Random directions tried after a pass that kept no move.
