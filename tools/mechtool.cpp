@@ -24,9 +24,11 @@
 //     curve by the animator's optimiser with objective M (0 deviation integral, the default,
 //     1 maximum deviation, 2 combined error). Prints "PASS" 0 objective after the start and
 //     "PASS" k objective after each pass k (tab-separated, %.17g); stops when the optimiser is
-//     done or after N passes, accepts the result and saves it to OUT as roundtrip does. A
-//     document whose linkage cannot be fitted (no curve, one too large to measure, an output
-//     joint that does not move) is a data error, with the reason.
+//     done or after N passes, accepts the result and saves it to OUT as roundtrip does; where
+//     the result is not the last pass's design, one more line "PASS" k gives its objective. A
+//     document whose linkage cannot be fitted (no curve, one without length or too large to
+//     measure, one beyond twice the linkage's size from its path, an output joint that does not
+//     move) is a data error, with the reason.
 //   mechtool export KIND DOC OUT [--steps N] [--step K] [--wav FILE.wav]
 //     Exports the document DOC with N positions per cycle (default 90), the default units and
 //     view settings, a drawing of 640 x 480 pixels zoomed to fit and a graph of 640 x 171
@@ -293,7 +295,12 @@ void Fit(const std::vector<std::string>& args) {
     out += "PASS\t" + std::to_string(optimizer.Iterations) + '\t' +
            shared::FormatGeneral(optimizer.Best, 17) + '\n';
   }
+  const double searched = optimizer.Best;
   optimizer.Accept();
+  // Where the result is not the search's last design, the listing ends with the objective of the
+  // design saved.
+  if (optimizer.Best != searched)
+    out += "PASS\t" + std::to_string(optimizer.Iterations) + '\t' + shared::FormatGeneral(optimizer.Best, 17) + '\n';
   Save(mechanism, info, parsed.Out);
   std::cout << out;
 }

@@ -38,6 +38,7 @@
 #include "shared/AniCanvas2D.h"
 #include "shared/FilePath.h"
 #include "shared/ProgramInfo.h"
+#include "shared/RealText.h"
 #include "shared/Settings.h"
 #include "shared/ShellOpen.h"
 #include "shared/Sound.h"
@@ -742,6 +743,10 @@ void TAnimationFrm::OptimizeButtonClick(QObject* sender) {
   if (!optimizer.Refused) {
     Guarded([&] {
       optimizer.Accept();
+      // The objective of the design handed back, which may be an earlier one than the search's last.
+      if (optimizer.BestFeasible)
+        StdOut().Message("Optimize ended after " + std::to_string(optimizer.Iterations) + " passes: objective " +
+                         shared::FormatGeneral(optimizer.Best, 6) + ".");
       MechanismChanged(TChangeSource::View);
     });
     shared::Beep();

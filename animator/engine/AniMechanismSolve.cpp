@@ -263,15 +263,46 @@ void ComputeDeviation(TAniMechanism& m) {
   const double curveLength = m.Curve.Length;
   const double limit = std::min(curveLength, tracer.TotalPathLength());
   const int32_t outLink = tracer.Link1;
+  // No piece of the path is judged for more than a step's share of the curve (its length / N):
+  // a step longer than that is judged at points between its ends as well, so a path whose steps
+  // are long against the curve cannot jump over it. A curve too long to measure (the share is
+  // no number) is judged step by step.
+  const double share = curveLength / m.N;
+  const auto pieces = [share](double length) {
+    const double count = std::ceil(length / share);
+    return count > 1 && count <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(count) : 1;
+  };
   TDeviationSum sum(m);
+  // The path from step i - 1 to the point at fraction t of step i, judged in pieces, the last
+  // standing for the curve up to s.
+  const auto judgeAlong = [&](int32_t i, double t, double s) {
+    const double s0 = tracer.PathLength[i - 1];
+    const int32_t count = pieces(s - s0);
+    const TPositionRecord& p0 = tracer.Positions[i - 1];
+    const TPositionRecord& p1 = tracer.Positions[i];
+    const double out0 = LinkAngle(m, outLink, i - 1), out1 = LinkAngle(m, outLink, i);
+    const double in0 = LinkAngle(m, 1, i - 1), in1 = LinkAngle(m, 1, i);
+    TDeviationRecord record;
+    for (int32_t k = 1; k <= count; ++k) {
+      const double u = t * k / count;
+      const auto between = [u](double a, double b) { return a + u * (b - a); };
+      const double at = k == count ? s : s0 + (s - s0) * k / count;
+      record = sum.Judge(at, (s - s0) / count, between(p0.X, p1.X), between(p0.Y, p1.Y), between(out0, out1),
+                         between(in0, in1));
+    }
+    return record;
+  };
   int32_t last = -1;
   for (int32_t i = 0; i <= m.Len; ++i) {
     const double s = tracer.PathLength[i];
     if (s > limit) break;
     last = i;
-    const TPositionRecord& p = tracer.Positions[i];
-    const double piece = i > 0 ? s - tracer.PathLength[i - 1] : 0.0;
-    m.Deviation[i] = sum.Judge(s, piece, p.X, p.Y, LinkAngle(m, outLink, i), LinkAngle(m, 1, i));
+    if (i == 0) {
+      const TPositionRecord& p = tracer.Positions[0];
+      m.Deviation[0] = sum.Judge(s, 0, p.X, p.Y, LinkAngle(m, outLink, 0), LinkAngle(m, 1, 0));
+    } else {
+      m.Deviation[i] = judgeAlong(i, 1, s);
+    }
   }
   const double s0 = last >= 0 ? tracer.PathLength[last] : 0.0;
   const double rest = curveLength - s0;
@@ -281,30 +312,20 @@ void ComputeDeviation(TAniMechanism& m) {
   }
   const TPositionRecord& p0 = tracer.Positions[last];
   if (last < m.Len) {
-    // The curve ends between the last counted step and the next: the piece up to its end is
-    // judged at the tracer's point there. Without it a design that runs past the end in one long
-    // step would leave most of the curve unmeasured and pay less for it.
+    // The curve ends between the last counted step and the next: the path up to the curve's end
+    // is judged too. Without it a design that runs past the end in one long step would leave
+    // most of the curve unmeasured and pay less for it.
     const double s1 = tracer.PathLength[last + 1];
-    if (s1 > s0) {
-      const double t = std::min(rest / (s1 - s0), 1.0);
-      const TPositionRecord& p1 = tracer.Positions[last + 1];
-      const auto between = [t](double a, double b) { return a + t * (b - a); };
-      sum.Judge(curveLength, rest, between(p0.X, p1.X), between(p0.Y, p1.Y),
-                between(LinkAngle(m, outLink, last), LinkAngle(m, outLink, last + 1)),
-                between(LinkAngle(m, 1, last), LinkAngle(m, 1, last + 1)));
-    }
+    if (s1 > s0) judgeAlong(last + 1, std::min(rest / (s1 - s0), 1.0), curveLength);
   } else {
     // The path ends before the curve does: the part it leaves out is judged against where the
-    // tracer stops, in pieces of at most a step's share of the curve (its length / N), so a
-    // path that falls short pays for every piece of curve it does not reach. A curve too long to
-    // measure (the share is not 0..1) gets a single piece.
-    const double share = rest / curveLength;
-    const int32_t pieces =
-        share > 0 && share <= 1 ? std::max(1, static_cast<int32_t>(std::ceil(share * m.N))) : 1;
-    const double piece = rest / pieces;
+    // tracer stops, in pieces of at most a step's share of the curve, so a path that falls short
+    // pays for every piece of curve it does not reach.
+    const int32_t count = pieces(rest);
+    const double piece = rest / count;
     const double outAngle = LinkAngle(m, outLink, last), inAngle = LinkAngle(m, 1, last);
-    for (int32_t k = 1; k <= pieces; ++k)
-      sum.Judge(k == pieces ? curveLength : s0 + k * piece, piece, p0.X, p0.Y, outAngle, inAngle);
+    for (int32_t k = 1; k <= count; ++k)
+      sum.Judge(k == count ? curveLength : s0 + k * piece, piece, p0.X, p0.Y, outAngle, inAngle);
   }
   sum.Finish();
 }

@@ -9,6 +9,7 @@
 #include "animator/engine/AniMechanism.h"
 #include "animator/engine/JointSteps.h"
 #include "animator/engine/StdOut.h"
+#include "shared/RealText.h"
 
 namespace quillon {
 
@@ -25,11 +26,57 @@ std::string InfeasibleReason(TAniMechanism& m) {
   return "the curve or the path of the traced joint has no length";
 }
 
+// A rectangle grown point by point.
+struct TBox {
+  double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+  void Widen(double x, double y) {
+    MinX = std::min(MinX, x), MaxX = std::max(MaxX, x);
+    MinY = std::min(MinY, y), MaxY = std::max(MaxY, y);
+  }
+  // The larger side, 0 for an empty box.
+  double Side() const { return MaxX >= MinX ? std::max(MaxX - MinX, MaxY - MinY) : 0; }
+};
+
 // a before b: a feasible design before an infeasible one, then the lower objective; two
 // infeasible designs are alike.
 bool Before(double a, bool aFeasible, double b, bool bFeasible) {
   if (aFeasible != bFeasible) return aFeasible;
   return aFeasible && a < b;
+}
+
+// The larger side of the rectangle holding the design's joints and the tracer's solved path.
+double DesignSize(const TAniMechanism& m) {
+  TBox box;
+  for (const auto& joint : m.Joints) box.Widen(joint->Positions[0].X, joint->Positions[0].Y);
+  if (m.Tracer)
+    for (int32_t k = 0; k <= m.Len; ++k) box.Widen(m.Tracer->Positions[k].X, m.Tracer->Positions[k].Y);
+  return box.Side();
+}
+
+// Solves the n × (n + 1) augmented system in place by Gaussian elimination with partial
+// pivoting; false when it is singular.
+bool SolveAugmented(std::vector<double>& a, int32_t n, std::vector<double>& x) {
+  const auto at = [&a, n](int32_t row, int32_t column) -> double& { return a[row * (n + 1) + column]; };
+  for (int32_t c = 0; c < n; ++c) {
+    int32_t pivot = c;
+    for (int32_t r = c + 1; r < n; ++r)
+      if (std::fabs(at(r, c)) > std::fabs(at(pivot, c))) pivot = r;
+    if (!(std::fabs(at(pivot, c)) > 0)) return false;
+    if (pivot != c)
+      for (int32_t k = c; k <= n; ++k) std::swap(at(c, k), at(pivot, k));
+    for (int32_t r = c + 1; r < n; ++r) {
+      const double f = at(r, c) / at(c, c);
+      if (f != 0)
+        for (int32_t k = c; k <= n; ++k) at(r, k) -= f * at(c, k);
+    }
+  }
+  x.assign(n, 0.0);
+  for (int32_t c = n - 1; c >= 0; --c) {
+    double sum = at(c, n);
+    for (int32_t k = c + 1; k < n; ++k) sum -= at(c, k) * x[k];
+    x[c] = sum / at(c, c);
+  }
+  return true;
 }
 
 }  // namespace
@@ -40,10 +87,16 @@ std::string FitRefusal(const TAniMechanism& m) {
   if (curve.PointCount() < 2) return "the target curve has a single point";
   // Its length sums squares: a point beyond about 1e154 m makes it infinite.
   if (!std::isfinite(curve.Length)) return "the target curve is too large to measure";
-  if (!(curve.Length > 0)) return "the target curve has no length";
+  if (!curve.IsUsable()) return "the target curve has no length";
   if (!m.Tracer) return "the mechanism has no output joint";
   if (!(m.Tracer->TotalPathLength() > 0))
     return std::string("the output joint ") + char(m.Tracer->Letter) + " does not move";
+  // A linkage many times its size away from the curve would be fitted by growing it: it must be
+  // brought near the curve first.
+  const double distance = CurveToPathDistance(DistancePoints(curve), m.Tracer->Positions.data(), m.Len);
+  if (!(distance <= TMechOptimize::kReach * DesignSize(m)))
+    return std::string("the target curve lies farther from the path of the output joint ") + char(m.Tracer->Letter) +
+           " than twice the linkage's size";
   return "";
 }
 
@@ -63,6 +116,10 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
   PassesSinceCheck = 0;
   CandidatePending = false;
   Confined = false;
+  Restarts = 0;
+  Kicks = 0;
+  IdleKicks = 0;
+  Exploring = false;
   // The same document fits the same way every time.
   Random.seed(std::mt19937::default_seed);
   for (int32_t j = 0; j < mechanism.JointCount(); ++j) {
@@ -71,9 +128,19 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
     Variables.push_back({j, 0, StepSize});
   }
   MinLen = 0;
+  MaxSize = HUGE_VAL;
   RegionMin = {-HUGE_VAL, -HUGE_VAL};
   RegionMax = {HUGE_VAL, HUGE_VAL};
   CurvePoints = DistancePoints(mechanism.Curve);
+  CurveAt.clear();
+  if (mechanism.Curve.IsUsable()) {
+    for (int32_t j = 0; j <= mechanism.N; ++j) {
+      shared::TPrePoint q;
+      mechanism.Curve.PointAt(static_cast<double>(j) / mechanism.N, q);
+      CurveAt.emplace_back(q.X, q.Y);
+    }
+  }
+  Damping = 1e-3;
   ControlPoints.clear();
   for (int32_t i = 0; i < mechanism.Curve.PointCount(); ++i)
     ControlPoints.emplace_back(mechanism.Curve.Point(i).X, mechanism.Curve.Point(i).Y);
@@ -94,6 +161,10 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
     return;
   }
   MinLen = mechanism.Len;
+  RestartBest = BestFeasible ? Best : HUGE_VAL;
+  Current = Best;
+  CurrentFeasible = BestFeasible;
+  Design(Home);
 
   // The region: the design and the curve with room around them of half their larger side.
   RegionMin = RegionMax = DesignOf(mechanism.Joint(0));
@@ -108,10 +179,15 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
   const double room = std::max(RegionMax.X - RegionMin.X, RegionMax.Y - RegionMin.Y) / 2;
   RegionMin = {RegionMin.X - room, RegionMin.Y - room};
   RegionMax = {RegionMax.X + room, RegionMax.Y + room};
+  TBox joints, curve;
+  for (const auto& joint : mechanism.Joints) joints.Widen(joint->Positions[0].X, joint->Positions[0].Y);
+  for (const shared::TComplex& p : CurvePoints) curve.Widen(p.X, p.Y);
+  MaxSize = kSizeGrowth * std::max(joints.Side(), curve.Side());
 
   // A start that cannot be scored sets no bound: any feasible design is better.
   Guarded = BestFeasible;
   Design(Result);
+  StartDesign = Result;
   if (Guarded) {
     StartCoarse = JudgeSolved();
     StartFine = JudgeFine();
@@ -148,10 +224,15 @@ void TMechOptimize::SetDesign(const std::vector<double>& design) {
 bool TMechOptimize::Improves() {
   const double value = Objective();
   const bool feasible = LastFeasible;
-  if (!Before(value, feasible, Best, BestFeasible)) return false;
-  Best = value;
-  BestFeasible = feasible;
-  NoteCandidate();
+  if (!Before(value, feasible, Current, CurrentFeasible)) return false;
+  Current = value;
+  CurrentFeasible = feasible;
+  if (Before(value, feasible, Best, BestFeasible)) {
+    Best = value;
+    BestFeasible = feasible;
+    Design(Home);
+    NoteCandidate();
+  }
   return true;
 }
 
@@ -174,12 +255,14 @@ bool TMechOptimize::TryMove(int32_t i, double start, double step) {
 bool TMechOptimize::Iterate() {
   if (!Mechanism || Done) return true;
   BestVariable = -1;
+  if (Exploring) SetDesign(Explore);
   Design(PassStart);
+  if (NewtonSteps) NewtonMove();
   for (int32_t i = 0; i < VariableCount(); ++i) {
     TVariable& v = Variables[static_cast<size_t>(i)];
     if (!Movable(i)) {
-      v.Value = Best;
-      v.Feasible = BestFeasible;
+      v.Value = Current;
+      v.Feasible = CurrentFeasible;
       continue;
     }
     // Taken back to the value it had, not by subtracting the step, so no rounding drift.
@@ -198,15 +281,60 @@ bool TMechOptimize::Iterate() {
   for (const TVariable& v : Variables) settled = settled && std::fabs(v.Step) < MinStep;
   ++Iterations;
   ++PassesSinceCheck;
+  if (settled && Iterations <= MaxIterations && !Confined && BestFeasible) {
+    // Settled while still gaining: the steps start again from the best design. Settled without:
+    // a random move away from it, as far as the steps start, may lead into a deeper valley; the
+    // best design stays what the run hands back.
+    if (Restarts < kRestarts && Best < RestartBest * (1 - kRestartGain)) {
+      ++Restarts;
+      IdleKicks = 0;
+      SetDesign(Home);
+      Current = Best;
+      Exploring = false;
+      settled = false;
+    } else if (Kicks < kKicks && IdleKicks < kIdleKicks) {
+      // A move that led to no gain counts towards giving up.
+      if (Kicks > 0) ++IdleKicks;
+      ++Kicks;
+      settled = !Kick();
+    }
+    RestartBest = Best;
+    if (!settled)
+      for (TVariable& v : Variables) v.Step = StepSize;
+  }
   Done = settled || Iterations > MaxIterations;
   // The fine judgement costs about half a pass; now and then is enough, since a candidate that
   // fails it leaves the result only a few passes behind.
   if (CandidatePending && (Done || PassesSinceCheck >= kCheckPasses)) CheckCandidate();
-  if (settled && Guarded && !Confined && Iterations <= MaxIterations) {
-    Design(Base);
-    if (Base != Result) Confine();
+  if (settled && Guarded && !Confined && Iterations <= MaxIterations && Home != Result) Confine();
+  // Between passes the mechanism holds the best design; a search away from it goes on next pass.
+  if (Exploring) {
+    Design(Explore);
+    SetDesign(Home);
   }
   return Done;
+}
+
+bool TMechOptimize::Kick() {
+  Trial.resize(Home.size());
+  for (int32_t attempt = 0; attempt < kKickTries; ++attempt) {
+    for (size_t i = 0; i < Home.size(); ++i) {
+      const double u = static_cast<double>(Random()) / 4294967296.0;
+      Trial[i] = Home[i] + (2 * u - 1) * kKickSize * StepSize;
+    }
+    SetDesign(Trial);
+    Current = Objective();
+    CurrentFeasible = LastFeasible;
+    if (CurrentFeasible) {
+      Exploring = true;
+      return true;
+    }
+  }
+  SetDesign(Home);
+  Current = Best;
+  CurrentFeasible = BestFeasible;
+  Exploring = false;
+  return false;
 }
 
 void TMechOptimize::Confine() {
@@ -214,8 +342,10 @@ void TMechOptimize::Confine() {
   // farther it goes on with every trial held to that, so the run still hands back the best it
   // can find near the curve.
   SetDesign(Result);
-  Best = Objective();
-  BestFeasible = LastFeasible;
+  Best = Current = Objective();
+  BestFeasible = CurrentFeasible = LastFeasible;
+  Home = Result;
+  Exploring = false;
   // Judged as the search judged it: the coarse path may miss the bound that the fine one holds.
   Confined = true;
   for (TVariable& v : Variables) v.Step = StepSize;
@@ -262,12 +392,108 @@ void TMechOptimize::PollAround() {
   SetDesign(Base);
 }
 
+bool TMechOptimize::Residuals(std::vector<double>& r) const {
+  const TAniMechanism& m = *Mechanism;
+  const int32_t count = static_cast<int32_t>(CurveAt.size());
+  if (!m.Tracer || count < 2 || m.Len < 0) return false;
+  const TAniJoint& tracer = *m.Tracer;
+  const double length = m.Curve.Length;
+  const double weight = std::sqrt(length / (count - 1));
+
+  r.resize(2 * static_cast<size_t>(count));
+  int32_t k = 0;
+  for (int32_t j = 0; j < count; ++j) {
+    const double s = length * j / (count - 1);
+    while (k < m.Len && tracer.PathLength[k + 1] < s) ++k;
+    const TPositionRecord& a = tracer.Positions[k];
+    double x = a.X, y = a.Y;
+    if (k < m.Len) {
+      const double piece = tracer.PathLength[k + 1] - tracer.PathLength[k];
+      const double t = piece > 0 ? std::clamp((s - tracer.PathLength[k]) / piece, 0.0, 1.0) : 0.0;
+      const TPositionRecord& b = tracer.Positions[k + 1];
+      x += t * (b.X - a.X);
+      y += t * (b.Y - a.Y);
+    }
+    r[2 * j] = weight * (CurveAt[j].X - x);
+    r[2 * j + 1] = weight * (CurveAt[j].Y - y);
+  }
+  for (const double v : r)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+void TMechOptimize::NewtonMove() {
+  const int32_t n = VariableCount();
+  if (n == 0 || !CurrentFeasible || Confined) return;
+  Design(Base);
+  Mechanism->Calculate();
+  ++Solves;
+  if (!Residuals(Residual)) return;
+  const size_t rows = Residual.size();
+  // Weighted as the integral weighs them: each offset by the inverse square root of its
+  // distance, so that the squares sum to the distances.
+  Weights.resize(rows / 2);
+  const double floor = MinStep;
+  for (size_t j = 0; j < Weights.size(); ++j)
+    Weights[j] = 1 / std::sqrt(std::max(std::hypot(Residual[2 * j], Residual[2 * j + 1]), floor));
+  for (size_t i = 0; i < rows; ++i) Residual[i] *= Weights[i / 2];
+  Jacobian.assign(rows * n, 0.0);
+  const double h = MinStep;
+  for (int32_t v = 0; v < n; ++v) {
+    if (!Movable(v)) continue;
+    Coordinate(v) = Base[v] + h;
+    Mechanism->Calculate();
+    ++Solves;
+    const bool measured = Mechanism->Len >= MinLen && Residuals(Shifted);
+    Coordinate(v) = Base[v];
+    if (!measured) continue;
+    for (size_t i = 0; i < rows; ++i) Jacobian[i * n + v] = (Shifted[i] * Weights[i / 2] - Residual[i]) / h;
+  }
+  Normal.assign(static_cast<size_t>(n) * n, 0.0);
+  Gradient.assign(n, 0.0);
+  for (size_t i = 0; i < rows; ++i) {
+    const double* row = &Jacobian[i * n];
+    for (int32_t a = 0; a < n; ++a) {
+      if (row[a] == 0) continue;
+      Gradient[a] += row[a] * Residual[i];
+      for (int32_t b = 0; b < n; ++b) Normal[a * n + b] += row[a] * row[b];
+    }
+  }
+  double largestDiagonal = 0;
+  for (int32_t a = 0; a < n; ++a) largestDiagonal = std::max(largestDiagonal, Normal[a * n + a]);
+  std::vector<double>& system = System;
+  system.resize(static_cast<size_t>(n) * (n + 1));
+  // Damping grows until a step helps, three tries a pass.
+  for (int32_t attempt = 0; attempt < 3; ++attempt) {
+    for (int32_t a = 0; a < n; ++a) {
+      for (int32_t b = 0; b < n; ++b) system[a * (n + 1) + b] = Normal[a * n + b];
+      const double diagonal = Normal[a * n + a];
+      system[a * (n + 1) + a] = diagonal * (1 + Damping) + 1e-12 * largestDiagonal;
+      system[a * (n + 1) + n] = -Gradient[a];
+    }
+    if (!SolveAugmented(system, n, Trial)) break;
+    double largest = 0;
+    for (const double step : Trial) largest = std::max(largest, std::fabs(step));
+    const double scale = largest > StepSize ? StepSize / largest : 1.0;
+    for (int32_t v = 0; v < n; ++v) Trial[v] = Base[v] + scale * Trial[v];
+    SetDesign(Trial);
+    if (Improves()) {
+      Damping = std::max(Damping / 10, 1e-9);
+      return;
+    }
+    Damping = std::min(Damping * 10, 1e3);
+  }
+  SetDesign(Base);
+}
+
 bool TMechOptimize::InRegion() const {
+  TBox box;
   for (const auto& joint : Mechanism->Joints) {
     const TPositionRecord& p = joint->Positions[0];
     if (!(p.X >= RegionMin.X && p.X <= RegionMax.X && p.Y >= RegionMin.Y && p.Y <= RegionMax.Y)) return false;
+    box.Widen(p.X, p.Y);
   }
-  return true;
+  return box.Side() <= MaxSize;
 }
 
 TMechOptimize::TJudgement TMechOptimize::JudgeSolved() const {
@@ -331,9 +557,34 @@ void TMechOptimize::CheckCandidate() {
   Mechanism->Calculate();
 }
 
+std::string TMechOptimize::FartherReason() {
+  const auto reason = [](const TJudgement& judged, const TJudgement& start) -> std::string {
+    const TCurveDistances& a = judged.Distances;
+    const TCurveDistances& b = start.Distances;
+    if (judged.Share < start.Share) return "runs less of its cycle";
+    if (a.Farthest > b.Farthest) return "lies farther from the curve";
+    if (a.PointLargest > b.PointLargest) return "passes a curve point farther away";
+    if (a.PointMean > b.PointMean) return "passes the curve points farther away on average";
+    return "";
+  };
+  const int32_t fine = std::max(Mechanism->N, kJudgeSteps);
+  std::string why = reason(JudgeFine(), StartFine);
+  if (!why.empty()) return why + " than the start on the path solved at " + std::to_string(fine) + " steps";
+  Mechanism->Calculate();
+  why = reason(JudgeSolved(), StartCoarse);
+  if (why.empty()) why = "lies farther from the curve";
+  return why + " than the start on the path solved at " + std::to_string(Mechanism->N) + " steps";
+}
+
 void TMechOptimize::Accept() {
   if (!Mechanism || Refused) return;
   if (CandidatePending) CheckCandidate();
+  // The guard hands back the search's last design only where it holds against the start.
+  Design(Base);
+  const bool replaced = Guarded && Base != Result;
+  std::string why;
+  const double searched = Best;
+  if (replaced) why = FartherReason();
   SetDesign(Result);
   Best = Objective();
   BestFeasible = LastFeasible;
@@ -344,6 +595,12 @@ void TMechOptimize::Accept() {
     return;
   }
   Mechanism->Optimized = 1;
+  if (replaced) {
+    const std::string kept = Result == StartDesign ? "the start design" : "an earlier design";
+    StdOut().Message("Optimize keeps " + kept + " (objective " + shared::FormatGeneral(Best, 6) +
+                     "): the search's last design (objective " + shared::FormatGeneral(searched, 6) + ") " + why +
+                     ".");
+  }
 }
 
 double TMechOptimize::Objective() {

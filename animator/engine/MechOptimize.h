@@ -41,6 +41,22 @@ class TMechOptimize {
   // Sizes of the steps after a move was kept and after neither direction helped.
   static constexpr double kGrowth = 2.0;
   static constexpr double kShrink = 0.5;
+  // A curve farther from the start path than this many times the linkage's size (the rectangle
+  // of its joints and that path) is beyond its reach: the fit is refused.
+  static constexpr double kReach = 2.0;
+  static constexpr double kSizeGrowth = 2.0;
+  // A search that settles having gained at least this share of the objective since the last
+  // start of its steps starts them again from where it stands, at most kRestarts times.
+  static constexpr double kRestartGain = 0.01;
+  static constexpr int32_t kRestarts = 10;
+  // A search that settles without such a gain goes on from a random move away from the best
+  // design, each coordinate by up to kKickSize times the start step, at most kKicks times; a
+  // move is drawn again up to kKickTries times while it is not feasible.
+  static constexpr int32_t kKicks = 10;
+  // The search stops sooner, after this many random moves in a row that gained less.
+  static constexpr int32_t kIdleKicks = 2;
+  static constexpr double kKickSize = 0.5;
+  static constexpr int32_t kKickTries = 10;
   // Random directions tried after a pass that kept no move.
   static constexpr int32_t kPolls = 8;
   // Passes between two fine judgements of a candidate result.
@@ -67,7 +83,8 @@ class TMechOptimize {
   // The last variable whose move the last pass kept, -1 when none.
   int32_t BestVariable = -1;
   std::vector<TVariable> Variables;
-  // Objective of the current design, and whether it is feasible.
+  // Objective of the best design found, which the mechanism holds between passes, and whether
+  // it is feasible.
   double Best = 0;
   bool BestFeasible = false;
   TAniMechanism* Mechanism = nullptr;
@@ -76,6 +93,9 @@ class TMechOptimize {
   double StepSize = 0.001;
   // A variable whose step has shrunk below this has settled; the run is done when all have.
   double MinStep = 1e-5;
+  // Whether each pass starts with a least-squares step (NewtonMove); without it a pass is the
+  // coordinate search alone.
+  bool NewtonSteps = true;
   // kFitIntegral, kFitMaxDeviation or kFitCombined; any other value minimises the integral.
   int32_t Mode = kFitIntegral;
 
@@ -86,6 +106,9 @@ class TMechOptimize {
   // curve, widened on each side by half its larger side. Unbounded until Start.
   shared::TComplex RegionMin{-HUGE_VAL, -HUGE_VAL};
   shared::TComplex RegionMax{HUGE_VAL, HUGE_VAL};
+  // Nor may the rectangle of the joints grow beyond kSizeGrowth times the larger side of the start
+  // design's joints or of the curve: a fit keeps the linkage about its size.
+  double MaxSize = HUGE_VAL;
 
   // Objective evaluations since Start, each a whole solution of the mechanism.
   int64_t Solves = 0;
@@ -100,9 +123,11 @@ class TMechOptimize {
   // A linkage that cannot be fitted (FitRefusal, or a start whose distance from the curve is no
   // number) is refused with the reason in the log: the run is done with nothing to move.
   void Start(TAniMechanism& mechanism);
-  // One pass: every variable tries its step, then the reverse, and keeps the first move that
-  // improves on the current design. After a pass that kept a move the pass's moves are repeated
-  // further while that helps; after one that kept none, a few random oblique moves are tried.
+  // One pass: a least-squares step (NewtonSteps), then every variable tries its step, then the
+  // reverse, and keeps the first move that improves on the current design. After a pass that kept
+  // a move the pass's moves are repeated further while that helps; after one that kept none, a
+  // few random oblique moves are tried. A search that settles while still gaining starts its
+  // steps again (kRestartGain); one that settles without goes on from a random move (kKicks).
   // Answers Done: every step has shrunk below MinStep, or MaxIterations passes are done. A search
   // that settles farther from the curve than the start goes on once more from the result, every
   // trial held no farther. A finished or unstarted run moves nothing.
@@ -110,7 +135,8 @@ class TMechOptimize {
   // Hands back the result: the best design visited that is no farther from the curve than the
   // start, by the curve's largest distance from the path and by the largest and the mean
   // distance of its points (the start itself when none is), and that runs as much of its cycle.
-  // Best := its Objective, which leaves the mechanism solved; marks the mechanism optimised. A
+  // Best := its Objective, which leaves the mechanism solved; marks the mechanism optimised. Where
+  // that is not the search's last design, the message log says which design is kept and why. A
   // run that found no feasible design marks nothing and says why in the message log.
   void Accept();
   // Every fourth pass.
@@ -133,14 +159,23 @@ class TMechOptimize {
   double Grown(double step) const;
   // Tries the variable at start + step; keeps the move when it improves on Best.
   bool TryMove(int32_t variable, double start, double step);
-  // Objective of the design as it stands; when it improves on Best it becomes the current design.
+  // Objective of the design as it stands; when it improves on the search's it becomes the search's
+  // design, and when it improves on Best the best design too.
   bool Improves();
+  // A random move away from the best design to a feasible one; false when none is found.
+  bool Kick();
   // After a pass that kept a move: the pass's moves again, and again twice as far, while that
   // improves on the current design.
   void PatternMove();
   // After a pass that kept none: kPolls random directions, each both ways, up to the first that
   // improves.
   void PollAround();
+  // A damped least-squares step on the distances of the tracer from the curve at equal lengths
+  // along both, its derivatives taken by moving each variable a little; kept when it improves.
+  void NewtonMove();
+  // The tracer's offsets from the curve at the points of CurveAt, each weighted by the length of
+  // curve it stands for; false when the solved design cannot be measured.
+  bool Residuals(std::vector<double>& residuals) const;
   // The path of the solved design against the curve.
   TJudgement JudgeSolved() const;
   // The current design solved at kJudgeSteps (or N where that is finer); the caller solves it
@@ -156,6 +191,9 @@ class TMechOptimize {
   void NoteCandidate();
   // The candidate, judged finely; when it holds it becomes the result.
   void CheckCandidate();
+  // Why the current design does not hold against the start: the first measure it fails, on the
+  // fine path or else on the document's.
+  std::string FartherReason();
   // The variables' coordinates, in order.
   void Design(std::vector<double>& design);
   void SetDesign(const std::vector<double>& design);
@@ -169,11 +207,30 @@ class TMechOptimize {
   TJudgement StartFine;
   // The best design known to hold against the start, and a later one yet to be judged finely.
   std::vector<double> Result;
+  // The design the run started from.
+  std::vector<double> StartDesign;
   std::vector<double> Candidate;
   bool CandidatePending = false;
   int32_t PassesSinceCheck = 0;
   // The search goes on from the result, every trial held no farther than the start (Confine).
   bool Confined = false;
+  // The curve at N + 1 equal lengths along it, and the damping of the least-squares step: lowered
+  // after a step that helped, raised after one that did not.
+  std::vector<shared::TComplex> CurveAt;
+  double Damping = 1e-3;
+  // The least-squares step's figures, kept between passes so that a pass allocates nothing.
+  std::vector<double> Residual, Shifted, Weights, Jacobian, Normal, Gradient, System;
+  // Restarts of the steps and random moves so far, and the best objective at the last.
+  int32_t Restarts = 0;
+  int32_t Kicks = 0;
+  int32_t IdleKicks = 0;
+  double RestartBest = 0;
+  // The search's own design and objective, which after a random move may be worse than Best; the
+  // best design (Home); the search's design while it lies away from that (Exploring).
+  double Current = 0;
+  bool CurrentFeasible = false;
+  std::vector<double> Home, Explore;
+  bool Exploring = false;
   std::mt19937 Random;
   // Designs of the pass under way, kept between passes so that a pass allocates nothing.
   std::vector<double> PassStart, Base, Trial, Kept;

@@ -2,6 +2,7 @@
 // editing and the "Curve" section.
 #include "animator/engine/Spline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int32_t kSamplesPerSegment = 10;
 constexpr int32_t kMaxChangeStamp = 12345677;
+// A curve no longer than this share of its largest coordinate is the rounding of points on one
+// spot, some ten thousand times the precision of a double.
+constexpr double kRoundingLength = 1e-12;
 // Pixel lengths of the rotation lines drawn at the control points.
 constexpr double kOutLineLength = 36;
 constexpr double kInLineLength = 24;
@@ -213,7 +217,12 @@ void TSpline::PointAt(double f, TPrePoint& out) const {
   Hermite(hi, span != 0 ? (f - Points[lo]->s) / span : 0.0, out);
 }
 
-bool TSpline::IsUsable() const { return PointCount() > 1 && Length > 0; }
+bool TSpline::IsUsable() const {
+  if (PointCount() < 2) return false;
+  double extent = 0;
+  for (const auto& p : Points) extent = std::max({extent, std::fabs(p->X), std::fabs(p->Y)});
+  return Length > kRoundingLength * extent;
+}
 
 void TSpline::AddPointObject(std::unique_ptr<TPrePoint> point) {
   if (!point) return;

@@ -90,7 +90,8 @@ class TSpline {
   void Hermite(int32_t i, double t, shared::TPrePoint& out) const;
   // The point at arc-length fraction f (0..1) of a usable curve, with the prescribed rotations.
   void PointAt(double f, shared::TPrePoint& out) const;
-  // More than one point and a positive length.
+  // More than one point and a length beyond the rounding of the points' coordinates: points
+  // that differ only in their last digits (typed in another unit, say) make no curve.
   bool IsUsable() const;
 
   // Section Name: InWeight, InTotal, TotalIn, OutWeight, OutTotal, TotalOut, then one record

@@ -214,6 +214,43 @@ TEST_F(MechtoolFitTest, ListsEveryPassAndSavesTheFittedLinkage) {
   EXPECT_GT(std::stod(full.front()), 3 * tracing.Integral);
 }
 
+// The default four-bar with B moved 14 mm, every joint free, fitted at 3 steps a cycle: every
+// design the search finds lies farther from the curve than the start on the path solved at 720
+// steps, so the start is handed back. The listing ends with the start's objective, stderr says
+// the start is kept and why, and the joints are saved as they were read.
+TEST_F(MechtoolFitTest, LastObjectiveListedIsThatOfTheDesignSaved) {
+  quillon::TAniMechanism m;
+  Displaced(m, 0);
+  for (auto& joint : m.Joints) joint->Locked = 0;
+  quillon::TPositionRecord& b = m.Joints[m.FindJoint('B')]->Positions[0];
+  b.X += 0.01;
+  b.Y += 0.01;
+  const fs::path in = Save(m, "in.mech");
+  const fs::path out = dir / "out.mech";
+  const TRun run = Run("fit " + Quote(in) + " " + Quote(out) + " --steps 3");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("Optimize keeps the start design (objective ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("than the start on the path solved at 720 steps."), std::string::npos) << run.err;
+  const auto passes = run.Lines()["PASS"];
+  ASSERT_GE(passes.size(), 3u);
+  EXPECT_EQ(passes.back().at(2), passes.front().at(2));
+  EXPECT_EQ(passes.back().at(1), passes[passes.size() - 2].at(1)) << "after the last pass";
+  EXPECT_LT(std::stod(passes[passes.size() - 2].at(2)), std::stod(passes.back().at(2)));
+  quillon::TAniMechanism fitted;
+  Load(out, fitted)->SetPositionCount(3);
+  quillon::TMechOptimize judge;
+  judge.Mechanism = &fitted;
+  const double saved = judge.Objective();
+  EXPECT_NEAR(std::stod(passes.back().at(2)), saved, 1e-9 * saved);
+  quillon::TAniMechanism read;
+  Load(in, read);
+  ASSERT_EQ(fitted.JointCount(), read.JointCount());
+  for (int32_t j = 0; j < read.JointCount(); ++j) {
+    EXPECT_EQ(fitted.Joint(j).Positions[0].X, read.Joint(j).Positions[0].X) << j;
+    EXPECT_EQ(fitted.Joint(j).Positions[0].Y, read.Joint(j).Positions[0].Y) << j;
+  }
+}
+
 // A Vesk hand-over and whether the integral fit cuts the curve's farthest distance from the path
 // by a tenth or more.
 struct THandover {
@@ -245,12 +282,15 @@ TEST_P(VeskHandoverFitTest, ComesBackNoFartherFromTheCurve) {
     const fs::path out = dir / "fit.mech";
     const TRun run = Run("fit " + Quote(in) + " " + Quote(out) + " --passes 2000 --mode " + std::to_string(mode));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "") << "the start is scored";
+    EXPECT_EQ(run.err.find("[Warning]"), std::string::npos) << "the start is scored: " << run.err;
     const auto passes = run.Lines()["PASS"];
     EXPECT_LT(std::stod(passes.at(0).at(2)), quillon::TMechOptimize::kInfeasible);
     quillon::TAniMechanism fitted;
     Load(out, fitted)->Calculate();
     EXPECT_EQ(fitted.Len, 90);
+    // The last objective listed is that of the design saved (up to the 15 digits it keeps).
+    const double saved = mode == 0 ? fitted.Integral : fitted.MaxDeviation;
+    EXPECT_NEAR(std::stod(passes.back().at(2)), saved, 1e-9 * saved);
     const std::vector<TPoint> path = SolvedPath(out);
     EXPECT_EQ(path.size(), 721u) << "the linkage runs its whole motion";
     const double farthest = CurveToPath(out, path);
@@ -324,7 +364,7 @@ TEST_F(MechtoolFitTest, CombinedFitOfAnEightBarKeepsItsMotionAndItsPath) {
   const fs::path out = dir / "fitted.mech";
   const TRun run = Run("fit " + Quote(in) + " " + Quote(out) + " --mode 2");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err.find("[Warning]"), std::string::npos) << run.err;
   const auto passes = run.Lines()["PASS"];
   EXPECT_EQ(std::stod(passes.front().at(2)), start.CombinedError());
   EXPECT_LT(std::stod(passes.back().at(2)), 0.01 * start.CombinedError());
@@ -378,6 +418,22 @@ TEST_F(MechtoolFitTest, RefusalsWriteNothing) {
   const fs::path in = Save(m, "in.mech");
   m.Curve.Clear();
   const fs::path bare = Save(m, "bare.mech");
+  // Five points on one spot but for the last digit of a coordinate: a curve without length.
+  for (int32_t i = 0; i < 5; ++i) m.Curve.Point(m.Curve.NewPoint()).SetXY(i % 2 ? std::nextafter(0.3, 1.0) : 0.3, 0.1);
+  m.Curve.Rebuild();
+  const fs::path spot = Save(m, "spot.mech");
+  // The preset's own curve moved by (100, 100) m and by (1e6, 1e6) m: beyond the linkage's reach.
+  std::vector<fs::path> far;
+  for (const double offset : {100.0, 1e6}) {
+    quillon::TAniMechanism moved;
+    Displaced(moved);
+    for (int32_t i = 0; i < moved.Curve.PointCount(); ++i) {
+      shared::TPrePoint& p = moved.Curve.Point(i);
+      p.SetXY(p.X + offset, p.Y + offset);
+    }
+    moved.Curve.Rebuild();
+    far.push_back(Save(moved, "far" + std::to_string(far.size()) + ".mech"));
+  }
   const fs::path broken = dir / "broken.mech";
   WriteBytes(broken, "[Joints>\r\n<Joints]\r\n");
   const fs::path out = dir / "out.mech";
@@ -389,6 +445,9 @@ TEST_F(MechtoolFitTest, RefusalsWriteNothing) {
   const TCase cases[] = {
       {"fit " + Quote(dir / "gone.mech") + " " + Quote(out), 1},
       {"fit " + Quote(bare) + " " + Quote(out), 1},
+      {"fit " + Quote(spot) + " " + Quote(out), 1},
+      {"fit " + Quote(far[0]) + " " + Quote(out), 1},
+      {"fit " + Quote(far[1]) + " " + Quote(out), 1},
       {"fit " + Quote(broken) + " " + Quote(out), 1},
       {"fit " + Quote(in), 2},
       {"fit " + files + " " + Quote(dir / "third.mech"), 2},

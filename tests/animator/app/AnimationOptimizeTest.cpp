@@ -237,12 +237,18 @@ TEST_F(AnimationOptimizeTest, FitRunsToTheEndWithTheProgramsModeAndUndoes) {
   EXPECT_FALSE(View->OptimizeButton->isChecked());
   EXPECT_EQ(View->RunningLoop(), TLoop::None);
   EXPECT_LT(m.MaxDeviation, 0.5 * maxDeviation);
-  // The view shows the solution of the accepted design.
+  // The view shows the solution of the accepted design, and the log ends with its objective.
   TMechOptimize judge;
   judge.Mechanism = &m;
   judge.Mode = kFitMaxDeviation;
   const double shown = m.MaxDeviation;
   EXPECT_EQ(judge.Objective(), shown);
+  ASSERT_FALSE(Log.Lines.empty());
+  const std::string& last = Log.Lines.back();
+  EXPECT_EQ(last.rfind("Optimize ended after ", 0), 0u) << last;
+  const size_t value = last.find(": objective ");
+  ASSERT_NE(value, std::string::npos) << last;
+  EXPECT_NEAR(std::stod(last.substr(value + 12)), shown, 1e-5 * shown) << last;
   EXPECT_EQ(Sound.Beeps, 1);
   EXPECT_EQ(m.Optimized, 1);
 

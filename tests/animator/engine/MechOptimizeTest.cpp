@@ -154,12 +154,14 @@ TEST_F(MechOptimizeTest, AllJointsLockedIsDoneAtOnce) {
 // sideways move is worse. The pass keeps the downward move with its reversed sign (grown no
 // further than the start step), halves x's step, and tries the pass's move once more (too far).
 // A variable whose reverse move helps at a smaller step keeps the reversed sign and doubles.
+// (The coordinate search alone: no least-squares step starts the pass.)
 TEST_F(MechOptimizeTest, PassKeepsImprovingMovesGrowsThemAndHalvesTheRest) {
   for (auto& joint : m.Joints) joint->Locked = joint->Letter != 'E';
   const double s = m.Curve.Length / 5;
   const TXY e = Design(m, 'E');
   MoveDesign(m, 'E', 0, 0.6 * s);
   TMechOptimize opt;
+  opt.NewtonSteps = false;
   opt.Start(m);
   ASSERT_EQ(opt.VariableCount(), 2);
   const int64_t solves = opt.Solves;
@@ -309,7 +311,7 @@ TEST_F(MechOptimizeTest, RunWithoutAFeasibleDesignSaysWhy) {
   EXPECT_EQ(m.Optimized, 0);
   EXPECT_EQ(enginetest::Saved(m), before);
 
-  // A run stopped early says it too; a run that starts and ends feasible says nothing.
+  // A run stopped early says it too; a run that starts and ends feasible warns of nothing.
   SetUp();
   spoil(m);
   log.sink.ClearLines();
@@ -324,7 +326,7 @@ TEST_F(MechOptimizeTest, RunWithoutAFeasibleDesignSaysWhy) {
   fine.Start(m);
   fine.Iterate();
   fine.Accept();
-  EXPECT_TRUE(log.sink.lines.empty());
+  for (const std::string& line : log.sink.lines) EXPECT_EQ(line.find("[Warning]"), std::string::npos) << line;
   EXPECT_EQ(m.Optimized, 1);
 }
 
@@ -356,6 +358,13 @@ TEST_F(MechOptimizeTest, RunThatCannotFitSaysWhyAndMovesNothing) {
        }},
       {"the mechanism has no output joint", [](TAniMechanism& a) { a.Tracer = nullptr; }},
       {"the output joint A does not move", [](TAniMechanism& a) { a.SetTracer(a.FindJoint('A')); }},
+      // The curve moved 100 m up and right of a linkage of about 0.8 m.
+      {"the target curve lies farther from the path of the output joint E than twice the linkage's size",
+       [](TAniMechanism& a) {
+         for (int32_t i = 0; i < a.Curve.PointCount(); ++i)
+           a.Curve.Point(i).SetXY(a.Curve.Point(i).X + 100, a.Curve.Point(i).Y + 100);
+         a.Curve.Rebuild();
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.reason);

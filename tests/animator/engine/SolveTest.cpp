@@ -785,34 +785,48 @@ class SolveCurveTest : public ::testing::Test {
   TAniMechanism m;
 };
 
+// Each step of the path, a chord of 0.4·sin(π/90), is longer than the curve's share of a step
+// (1/90): it is judged at its middle too, the crank turned half as far, each half standing for
+// half the chord.
 TEST_F(SolveCurveTest, DeviationFiguresFollowTheTracerAlongTheCurve) {
   ASSERT_TRUE(m.CanFitCurve());
   const double length = m.Curve.Length;
   ASSERT_NEAR(length, 1, 1e-12);
   const double chord = 0.4 * std::sin(kPi / 90);
+  ASSERT_GT(chord, length / 90);
+  ASSERT_LT(chord, 2 * length / 90);
   double maxDeviation = 0, integral = 0, maxOut = 0, maxIn = 0, outProduct = 1, inProduct = 1;
+  // The tracer at p with the crank turned by turn, against the curve at s, standing for piece.
+  const auto judge = [&](double s, double piece, TPoint p, double turn) {
+    const double f = s / length;
+    const double d = Len(Sub({-f, 0}, p));
+    maxDeviation = std::max(maxDeviation, d);
+    maxOut = std::max(maxOut, std::fabs(std::asin(std::sin(f * 1.0 - turn))));
+    maxIn = std::max(maxIn, std::fabs(std::asin(std::sin(f * 0.5 - turn))));
+    // Each factor counts for the 90 · piece / length steps' worth of curve it stands for.
+    integral += piece * d;
+    outProduct *= std::pow(3 - 2 * std::cos(f * 1.0 - turn), 90 * piece / length);
+    inProduct *= std::pow(3 - 2 * std::cos(f * 0.5 - turn), 90 * piece / length);
+  };
+  const auto between = [](TPoint a, TPoint b, double t) { return TPoint{a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)}; };
   int32_t last = -1;
   for (int32_t k = 0; k <= 90; ++k) {
     const double s = k * chord;
     if (s > length) break;
     last = k;
     const double f = s / length;
-    const TPoint q = {-f, 0};
-    const double d = Len(Sub(q, Tracer(k)));
+    const double d = Len(Sub({-f, 0}, Tracer(k)));
     EXPECT_NEAR(m.GetPathError(k), d, 1e-12) << k;
     const double outError = std::fabs(std::asin(std::sin(f * 1.0 - Turn(k))));
     const double inError = std::fabs(std::asin(std::sin(f * 0.5 - Turn(k))));
     EXPECT_NEAR(m.Deviation[k].OutputError, outError, 1e-9) << k;
     EXPECT_NEAR(m.GetRotationError(k), outError, 1e-9) << k;
     EXPECT_NEAR(m.Deviation[k].InputError, inError, 1e-9) << k;
-    maxDeviation = std::max(maxDeviation, d);
-    maxOut = std::max(maxOut, outError);
-    maxIn = std::max(maxIn, inError);
-    // Each factor counts for the 90 · chord / length steps' worth of curve it stands for.
-    if (k > 0) {
-      integral += chord * d;
-      outProduct *= std::pow(3 - 2 * std::cos(f * 1.0 - Turn(k)), 90 * chord / length);
-      inProduct *= std::pow(3 - 2 * std::cos(f * 0.5 - Turn(k)), 90 * chord / length);
+    if (k == 0) {
+      judge(0, 0, Tracer(0), 0);
+    } else {
+      judge(s - chord / 2, chord / 2, between(Tracer(k - 1), Tracer(k), 0.5), (Turn(k - 1) + Turn(k)) / 2);
+      judge(s, chord / 2, Tracer(k), Turn(k));
     }
   }
   // The tracer's path (0.4π) is longer than the curve, so the deviation stops where the curve ends.
@@ -822,19 +836,16 @@ TEST_F(SolveCurveTest, DeviationFiguresFollowTheTracerAlongTheCurve) {
     EXPECT_EQ(m.Deviation[k].OutputError, 0) << k;
   }
   // The rest of the curve, up to its end at (-1, 0) where the rotations reach 1 and 0.5, is
-  // judged where the tracer passes it on the chord to the next step, the crank turned as far.
+  // judged where the tracer passes it on the chord to the next step, the crank turned as far, in
+  // as many pieces of at most 1/90 as it takes.
   const double rest = length - last * chord;
   ASSERT_GT(rest, 0);
-  const TPoint from = Tracer(last), to = Tracer(last + 1);
-  const double t = rest / chord;
-  const double end = Len(Sub({-1, 0}, {from.X + t * (to.X - from.X), from.Y + t * (to.Y - from.Y)}));
-  integral += rest * end;
-  maxDeviation = std::max(maxDeviation, end);
-  const double turn = Turn(last) + t * (Turn(last + 1) - Turn(last));
-  maxOut = std::max(maxOut, std::fabs(std::asin(std::sin(1.0 - turn))));
-  maxIn = std::max(maxIn, std::fabs(std::asin(std::sin(0.5 - turn))));
-  outProduct *= std::pow(3 - 2 * std::cos(1.0 - turn), 90 * rest / length);
-  inProduct *= std::pow(3 - 2 * std::cos(0.5 - turn), 90 * rest / length);
+  const int32_t pieces = static_cast<int32_t>(std::ceil(rest * 90 / length));
+  for (int32_t j = 1; j <= pieces; ++j) {
+    const double t = rest / chord * j / pieces;
+    judge(last * chord + rest * j / pieces, rest / pieces, between(Tracer(last), Tracer(last + 1), t),
+          Turn(last) + t * (Turn(last + 1) - Turn(last)));
+  }
   EXPECT_NEAR(m.MaxDeviation, maxDeviation, 1e-12);
   EXPECT_NEAR(m.Integral, integral, 1e-12);
   EXPECT_NEAR(m.MaxOutputError, maxOut, 1e-9);
@@ -864,8 +875,10 @@ TEST_F(SolveCurveTest, RotationProductsDoNotDependOnHowFastTheTracerRunsTheCurve
 }
 
 // Three steps a cycle: the tracer's first step (a chord of 0.2·√3) already runs past a curve of
-// 0.3. Judged on step 0 alone, where it starts on the curve, the design would fit perfectly.
-TEST_F(SolveCurveTest, CurvePassedInOneStepIsMeasuredToItsEnd) {
+// 0.3. Judged on step 0 and the curve's end alone, where it starts and where it crosses the
+// curve's length, the design would pass for close; the path up to the curve's end is judged in
+// three pieces of 0.1, the curve's share of a step.
+TEST_F(SolveCurveTest, CurvePassedInOneStepIsMeasuredAlongTheWay) {
   m.Curve.Point(1).SetXY(-0.3, 0);
   m.Curve.Rebuild();
   m.SetPositionCount(3);
@@ -873,11 +886,16 @@ TEST_F(SolveCurveTest, CurvePassedInOneStepIsMeasuredToItsEnd) {
   ASSERT_TRUE(m.IsFeasible());
   const double chord = 0.2 * std::sqrt(3.0);
   ASSERT_NEAR(m.Tracer->PathLength[1], chord, 1e-12);
-  const double t = 0.3 / chord;
   const TPoint b1 = {-0.2 * std::sin(2 * kPi / 3), -0.2 + 0.2 * std::cos(2 * kPi / 3)};
-  const double end = Len(Sub({-0.3, 0}, {t * b1.X, t * b1.Y}));
-  EXPECT_NEAR(m.Integral, 0.3 * end, 1e-12);
-  EXPECT_NEAR(m.MaxDeviation, end, 1e-12);
+  double integral = 0, largest = 0;
+  for (int32_t j = 1; j <= 3; ++j) {
+    const double t = 0.1 * j / chord;
+    const double d = Len(Sub({-0.1 * j, 0}, {t * b1.X, t * b1.Y}));
+    integral += 0.1 * d;
+    largest = std::max(largest, d);
+  }
+  EXPECT_NEAR(m.Integral, integral, 1e-12);
+  EXPECT_NEAR(m.MaxDeviation, largest, 1e-12);
   EXPECT_EQ(m.GetPathError(0), 0);
   EXPECT_EQ(m.GetPathError(1), 0) << "step 1 lies past the curve";
   EXPECT_GT(m.CombinedError(), 0);

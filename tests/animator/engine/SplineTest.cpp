@@ -196,6 +196,31 @@ TEST(SplineGeometryTest, ZeroLengthSegmentUsesItsStart) {
   EXPECT_EQ(q.Y, 1);
 }
 
+// Five points on one spot, exactly or but for the last digit of a coordinate (300 mm typed is
+// 0.30000000000000004 m, 0.3 m is not): no curve, whatever the rounding leaves of its length.
+// A curve of a micrometre a kilometre away still is one.
+TEST(SplineGeometryTest, PointsOnOneSpotMakeNoCurve) {
+  struct TCase {
+    const char* what;
+    std::vector<TComplex> points;
+    bool usable;
+  };
+  const double x = 0.3, y = -0.25;
+  const double ulp = std::nextafter(x, 1.0);
+  const TCase cases[] = {
+      {"identical", {{x, y}, {x, y}, {x, y}, {x, y}, {x, y}}, false},
+      {"a digit apart", {{x, y}, {ulp, y}, {x, y}, {ulp, y}, {x, y}}, false},
+      {"300 mm typed", {{0.3, 0.1}, {300 * 0.001, 0.1}, {0.3, 0.1}}, false},
+      {"a micrometre at a kilometre", {{1000, 0}, {1000 + 1e-6, 0}, {1000 + 2e-6, 0}}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSpline curve;
+    SetPoints(curve, c.points);
+    EXPECT_EQ(curve.IsUsable(), c.usable) << "length " << curve.Length;
+  }
+}
+
 TEST(SplineChannelTest, TotalsGrowInProportionAndChannelsInterpolate) {
   TSpline curve;
   SetPoints(curve, {{0, 0}, {2, 0}});
