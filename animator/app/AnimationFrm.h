@@ -106,7 +106,7 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   void WriteHTMLReport() override;
   // Asks what to include and hands a new workbook of those sheets to the desktop; "Saved: " and
   // the workbook's name go to the log. Raises std::exception when the workbook cannot be made or
-  // saved, or when the desktop opened no program for it.
+  // saved; when the desktop opened no program for it, an information box says where it is.
   void ExportToExcel() override;
   // Records one cycle, every second step, as a film; the progress dialog offers Cancel, which
   // ends the recording and films the steps taken so far (an information box then says so and
