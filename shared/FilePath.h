@@ -53,8 +53,6 @@ class TReplacingFile {
   void Prepare();
   // Prepares the file when that is not done yet and renames it onto the target; raises as above.
   void Commit();
-  // The file written: the target with its links followed.
-  const std::filesystem::path& Final() const { return fFinal; }
   // failurePrefix followed by the reason for the error number.
   std::string Failure(int error, const char* doing) const;
 
