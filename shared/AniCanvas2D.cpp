@@ -194,11 +194,17 @@ void TAniCanvas2D::SetFontHeight(double height) {
   }
 }
 
-void TAniCanvas2D::SavePicture(const std::string& fileName, bool jpeg) const {
-  if (!FFront) return;
+TRaster TAniCanvas2D::Picture() const {
+  if (!FFront) return {};
   // The front bitmap holds 4 bits per pixel: the picture shows the palette colours.
   TRaster raster = FFront->ReadPixels();
   QuantizeToVga16(raster);
+  return raster;
+}
+
+void TAniCanvas2D::SavePicture(const std::string& fileName, bool jpeg) const {
+  if (!FFront) return;
+  const TRaster raster = Picture();
   if (jpeg)
     SaveJpegFile(fileName, raster);
   else

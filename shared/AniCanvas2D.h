@@ -44,6 +44,9 @@ class TAniCanvas2D : public TCanvas2D {
   // The front bitmap as a picture file; nothing when not double-buffered.
   void SaveBitmap(const std::string& fileName) const;
   void SaveJPEG(const std::string& fileName) const;
+  // The front bitmap in its palette colours, as those files hold it; empty when not
+  // double-buffered.
+  TRaster Picture() const;
   int CursorForMode(int mode) const override;
 
   double GridStep;

@@ -142,40 +142,54 @@ std::string FrameBits(const TRaster& frame, int bits) {
   return data;
 }
 
-// The work file, which becomes the film only when complete (see TReplacingFile).
-class TWorkFile {
- public:
-  explicit TWorkFile(const std::string& film) {
-    try {
-      File = std::make_unique<TReplacingFile>(film, kWorkSuffix, "");
-    } catch (const std::runtime_error&) {
-      throw std::runtime_error("Failed to create AVI video work file");
-    }
-  }
-
-  // Answers 0 or the error number of the failure.
-  int Write(const std::string& bytes) {
-    errno = 0;
-    if (File->Write(bytes)) return 0;
-    return errno != 0 ? errno : EIO;
-  }
-  void Commit() {
-    try {
-      File->Commit();
-    } catch (const std::runtime_error&) {
-      throw std::runtime_error("Unable to write output file");
-    }
-  }
-
- private:
-  std::unique_ptr<TReplacingFile> File;
-};
-
 std::string Hex8(uint32_t value) {
   char text[9];
   std::snprintf(text, sizeof text, "%08X", value);
   return text;
 }
+
+// The work file, which becomes the film only when complete (see TReplacingFile). Its failures
+// name the film and say why.
+class TWorkFile {
+ public:
+  explicit TWorkFile(const std::string& film) : Film(film) {
+    try {
+      File = std::make_unique<TReplacingFile>(film, kWorkSuffix, "");
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error("Failed to create AVI video work file for " + Quoted() + ": " + error.what());
+    }
+  }
+
+  // The headers and the index.
+  void Write(const std::string& bytes) {
+    if (const int code = TryWrite(bytes))
+      throw std::runtime_error("Unable to write output file " + Quoted() + ": " +
+                               File->Failure(code, "writing"));
+  }
+  void WriteFrame(const std::string& bytes) {
+    if (const int code = TryWrite(bytes))
+      throw std::runtime_error("Failed to add frame to AVI. Err=" + Hex8(uint32_t(code)) + ", writing " +
+                               Quoted() + ": " + File->Failure(code, "writing"));
+  }
+  void Commit() {
+    try {
+      File->Commit();
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error("Unable to write output file " + Quoted() + ": " + error.what());
+    }
+  }
+
+ private:
+  std::string Quoted() const { return "\"" + Film + "\""; }
+  // 0 or the error number of the failure.
+  int TryWrite(const std::string& bytes) {
+    errno = 0;
+    if (File->Write(bytes)) return 0;
+    return errno != 0 ? errno : EIO;
+  }
+  std::string Film;
+  std::unique_ptr<TReplacingFile> File;
+};
 
 // The sound chunks of a film of frames frames: after frame i the blocks that play from its start
 // to the next frame's, floor(i · frame time · rate / 1000) onwards; the sound that outlasts the
@@ -356,7 +370,7 @@ void TAviWriter::Save(const std::string& fileName) {
   PutList(head, uint32_t(moviSize), "movi");
 
   TWorkFile work(fileName);
-  if (work.Write(head) != 0) throw std::runtime_error("Unable to write output file");
+  work.Write(head);
 
   // Offsets count from the "movi" type word, so the first chunk lies at 4.
   std::string index;
@@ -378,7 +392,7 @@ void TAviWriter::Save(const std::string& fileName) {
       PutChunkHeader(chunk, "01wb", uint32_t(piece.Bytes));
       chunk.append(sound.Data, size_t(piece.First) * sound.BlockAlign, size_t(piece.Bytes));
       if (piece.Bytes & 1) chunk.push_back('\0');
-      if (work.Write(chunk) != 0) throw std::runtime_error("Unable to write output file");
+      work.Write(chunk);
       indexEntry("01wb", piece.Bytes);
     }
   };
@@ -389,13 +403,12 @@ void TAviWriter::Save(const std::string& fileName) {
     PutChunkHeader(chunk, "00db", uint32_t(imageBytes));
     chunk += FrameBits(frame, bits);
     if (imageBytes & 1) chunk.push_back('\0');
-    if (const int code = work.Write(chunk))
-      throw std::runtime_error("Failed to add frame to AVI. Err=" + Hex8(uint32_t(code)));
+    work.WriteFrame(chunk);
     indexEntry("00db", imageBytes);
     writeSound(i);
   }
   writeSound(frames);
-  if (work.Write(index) != 0) throw std::runtime_error("Unable to write output file");
+  work.Write(index);
   work.Commit();
 }
 

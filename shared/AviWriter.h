@@ -37,7 +37,7 @@ class TAviWriter {
   // Writes the film of the listed pictures in list order, with the sound of the wave file when
   // one is named, replacing fileName only with a complete film. Raises std::runtime_error (a
   // wave file that cannot be opened or read with the reader's messages, before anything is
-  // written); the work file is gone then.
+  // written; a film that cannot be written naming it and the reason); the work file is gone then.
   void Save(const std::string& fileName);
 
  private:

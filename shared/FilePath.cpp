@@ -56,20 +56,6 @@ std::string Reason(int error, const char* doing) {
   }
 }
 
-// The file a name finally stands for: symbolic links are followed, each relative to the folder
-// of the link, so that a save writes the linked document and keeps the link.
-fs::path FinalTarget(const fs::path& name, const std::string& failurePrefix) {
-  fs::path path = name;
-  std::error_code error;
-  for (int hops = 0; fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
-    if (hops == 40) throw std::runtime_error(failurePrefix + "too many symbolic links.");
-    const fs::path to = fs::read_symlink(path, error);
-    if (error) throw std::runtime_error(failurePrefix + Reason(error.value(), "following the link"));
-    path = to.is_absolute() ? to : path.parent_path() / to;
-  }
-  return path;
-}
-
 bool WriteAll(int fd, const char* data, size_t size) {
   if (Injected(TReplaceStage::Write)) return false;
   size_t done = 0;
@@ -141,6 +127,18 @@ fs::path FullNormal(const fs::path& path) {
   return normal;
 }
 
+fs::path FinalTarget(const fs::path& name, const std::string& failurePrefix) {
+  fs::path path = name;
+  std::error_code error;
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+    if (hops == 40) throw std::runtime_error(failurePrefix + "too many symbolic links.");
+    const fs::path to = fs::read_symlink(path, error);
+    if (error) throw std::runtime_error(failurePrefix + Reason(error.value(), "following the link"));
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return path;
+}
+
 void FailNextReplacement(TReplaceStage stage, int error) {
   gFailStage = stage;
   gFailError = error;
@@ -159,8 +157,9 @@ TReplacingFile::TReplacingFile(const std::string& target, const std::string& tem
   // permission; the user's right to write the file itself decides.
   struct stat existing {};
   fExists = ::stat(fFinal.c_str(), &existing) == 0;
+  // A read-only disk is told as such: no change of the file's permissions would help.
   if (fExists && ::faccessat(AT_FDCWD, fFinal.c_str(), W_OK, AT_EACCESS) != 0) {
-    throw std::runtime_error(fPrefix + (errno == EACCES || errno == EPERM || errno == EROFS
+    throw std::runtime_error(fPrefix + (errno == EACCES || errno == EPERM
                                             ? std::string("the file is write-protected.")
                                             : Reason(errno, "checking the file")));
   }
@@ -260,7 +259,8 @@ void TReplacingFile::NameTheUnnamed() {
   if (::fsync(fFd) != 0) throw std::runtime_error(fPrefix + Reason(errno, "writing"));
 }
 
-void TReplacingFile::Commit() {
+void TReplacingFile::Prepare() {
+  if (fFd < 0) return;
   // On disk before it takes the document's name: a power loss then leaves the old or the new
   // document, never an empty one.
   if (Injected(TReplaceStage::Sync) || ::fsync(fFd) != 0) throw std::runtime_error(fPrefix + Reason(errno, "writing"));
@@ -269,6 +269,10 @@ void TReplacingFile::Commit() {
   const int fd = fFd;
   fFd = -1;
   if (::close(fd) != 0) throw std::runtime_error(fPrefix + Reason(errno, "writing"));
+}
+
+void TReplacingFile::Commit() {
+  Prepare();
 
   if (Injected(TReplaceStage::Rename) || ::rename(fName.c_str(), fFinal.c_str()) != 0)
     throw std::runtime_error(fPrefix + Reason(errno, "replacing the file"));
@@ -280,6 +284,19 @@ void TReplacingFile::Commit() {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+void TReplacingFiles::Add(const std::string& target, const std::string& bytes,
+                          const std::string& temporarySuffix, const std::string& failurePrefix) {
+  auto file = std::make_unique<TReplacingFile>(target, temporarySuffix, failurePrefix);
+  if (!file->Write(bytes)) throw std::runtime_error(file->Failure(errno, "writing"));
+  fFiles.push_back(std::move(file));
+}
+
+void TReplacingFiles::Commit() {
+  // Whatever can fail for want of space or rights fails here, before any target is replaced.
+  for (const auto& file : fFiles) file->Prepare();
+  for (const auto& file : fFiles) file->Commit();
 }
 
 void WriteFileReplacing(const std::string& target, const std::string& bytes,

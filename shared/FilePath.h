@@ -4,13 +4,20 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace shared {
 
 // A regular file of that name is there (not a folder or device); an empty name or a name that
 // cannot be looked at gives false.
 bool IsFile(const std::string& path);
+
+// The file a name finally stands for: symbolic links are followed, each relative to the folder of
+// the link; a name that is no link stands for itself. A loop of links or one that cannot be read
+// raises std::runtime_error with failurePrefix and the reason.
+std::filesystem::path FinalTarget(const std::filesystem::path& name, const std::string& failurePrefix);
 
 // The folder's name ending in one "/"; the root and an empty name give "/".
 std::string DirectoryWithDelimiter(const std::filesystem::path& folder);
@@ -27,8 +34,8 @@ std::filesystem::path FullNormal(const std::filesystem::path& path);
 // (short of a death in the instant between naming the whole file and the rename). A symbolic
 // link at target is followed and its target written; a replaced file keeps its permission bits;
 // a file the user may not write is refused. Failures raise std::runtime_error: failurePrefix
-// followed by the reason ("the folder does not exist.", "the file is write-protected.", "there is
-// no space left on the disk.", ...).
+// followed by the reason ("the folder does not exist.", "the file is write-protected.", "the disk
+// is read-only.", "there is no space left on the disk.", ...).
 class TReplacingFile {
  public:
   TReplacingFile(const std::string& target, const std::string& temporarySuffix, const std::string& failurePrefix);
@@ -41,7 +48,10 @@ class TReplacingFile {
   bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
   // A name under which a library that writes by name can open the file, truncating it.
   std::string WritableName();
-  // Syncs the file and renames it onto the target; raises as above.
+  // Syncs the file, names it beside the target and closes it: all but the rename, which cannot
+  // run out of space. Raises as above.
+  void Prepare();
+  // Prepares the file when that is not done yet and renames it onto the target; raises as above.
   void Commit();
   // failurePrefix followed by the reason for the error number.
   std::string Failure(int error, const char* doing) const;
@@ -57,6 +67,21 @@ class TReplacingFile {
   std::string fName;
   bool fExists = false;
   unsigned fMode = 0, fUid = 0, fGid = 0;
+};
+
+// Files that take their places together, as the pages and pictures of a report: each is written
+// whole as a TReplacingFile, and none replaces its target before every one is written and
+// synced. A failure, up to the renames, leaves every target as it was and nothing beside them.
+class TReplacingFiles {
+ public:
+  // Writes the bytes for target; raises at once, as TReplacingFile does, when they cannot be.
+  void Add(const std::string& target, const std::string& bytes, const std::string& temporarySuffix,
+           const std::string& failurePrefix);
+  // Prepares every file, then renames each onto its target in the order they were added.
+  void Commit();
+
+ private:
+  std::vector<std::unique_ptr<TReplacingFile>> fFiles;
 };
 
 // Writes the bytes to target through a TReplacingFile.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 
 #include "shared/Cp1252.h"
 #include "shared/FilePath.h"
@@ -133,6 +134,16 @@ std::string ReplaceNameTail(const std::string& fileName, std::string_view tail) 
   std::filesystem::path stem(fileName);
   stem.replace_extension();
   return stem.string() + std::string(tail);
+}
+
+std::string ReportPictureName(const std::string& page, std::string_view tail) {
+  std::string real = page;
+  try {
+    real = FinalTarget(page, "").string();
+  } catch (const std::runtime_error&) {
+    // A loop of links: the page's own save says so.
+  }
+  return ReplaceNameTail(real, tail);
 }
 
 void WriteHtmlPageHead(std::ostream& out, const THtmlPageHead& head) {

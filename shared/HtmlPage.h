@@ -44,6 +44,9 @@ std::string FileNameUrl(std::string_view path);
 std::string PictureUrl(const std::string& fileName);
 // The file name with its extension replaced by the tail ("r.html", "Mech.bmp" give "rMech.bmp").
 std::string ReplaceNameTail(const std::string& fileName, std::string_view tail);
+// A picture of a report page: the page's name with the tail, beside the page where it really is
+// (a page named through a symbolic link is written where the link leads; its pictures go there).
+std::string ReportPictureName(const std::string& page, std::string_view tail);
 
 // The page up to the end of its header table. The Windows-1252 texts are escaped here; the
 // page title and document name are given as HTML already.

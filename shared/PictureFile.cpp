@@ -62,12 +62,8 @@ namespace {
 // Pictures are written beside the target under this suffix, then renamed into place.
 constexpr const char* kTemporarySuffix = ".tmp~";
 
-std::string FailurePrefix(const std::string& fileName) {
-  return "Cannot write picture file \"" + fileName + "\": ";
-}
-
 [[noreturn]] void Fail(const std::string& fileName, const std::string& why) {
-  throw std::runtime_error(FailurePrefix(fileName) + why);
+  throw std::runtime_error(PictureFailurePrefix(fileName) + why);
 }
 
 void CheckRaster(const std::string& fileName, const TRaster& raster) {
@@ -82,7 +78,16 @@ void PutLE(std::string& out, uint32_t value, int bytes) {
 
 }  // namespace
 
+std::string PictureFailurePrefix(const std::string& fileName) {
+  return "Cannot write picture file \"" + fileName + "\": ";
+}
+
 void SaveBmpFile(const std::string& fileName, const TRaster& raster) {
+  WriteFileReplacing(fileName, BmpFileBytes(fileName, raster), kTemporarySuffix,
+                     PictureFailurePrefix(fileName));
+}
+
+std::string BmpFileBytes(const std::string& fileName, const TRaster& raster) {
   CheckRaster(fileName, raster);
   const uint32_t width = uint32_t(raster.Width), height = uint32_t(raster.Height);
   const uint32_t rowBytes = ((width * 4 + 31) / 32) * 4;
@@ -124,7 +129,7 @@ void SaveBmpFile(const std::string& fileName, const TRaster& raster) {
     }
     data += row;
   }
-  WriteFileReplacing(fileName, data, kTemporarySuffix, FailurePrefix(fileName));
+  return data;
 }
 
 namespace {
@@ -211,12 +216,17 @@ bool EncodeJpeg(const TRaster& raster, int quality, std::vector<JSAMPLE>& row, s
 }  // namespace
 
 void SaveJpegFile(const std::string& fileName, const TRaster& raster, int quality) {
+  WriteFileReplacing(fileName, JpegFileBytes(fileName, raster, quality), kTemporarySuffix,
+                     PictureFailurePrefix(fileName));
+}
+
+std::string JpegFileBytes(const std::string& fileName, const TRaster& raster, int quality) {
   CheckRaster(fileName, raster);
   std::vector<JSAMPLE> row(size_t(raster.Width) * 3);
   std::string data;
   TJpegError error;
   if (!EncodeJpeg(raster, quality, row, data, error)) Fail(fileName, error.Message);
-  WriteFileReplacing(fileName, data, kTemporarySuffix, FailurePrefix(fileName));
+  return data;
 }
 
 namespace {

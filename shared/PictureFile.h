@@ -21,6 +21,11 @@ void QuantizeToVga16(TRaster& raster);
 // Raise std::runtime_error naming the file when it cannot be written or the raster is empty.
 void SaveBmpFile(const std::string& fileName, const TRaster& raster);
 void SaveJpegFile(const std::string& fileName, const TRaster& raster, int quality = 90);
+// The bytes those write, for a caller that writes the file with others; the errors as above.
+std::string BmpFileBytes(const std::string& fileName, const TRaster& raster);
+std::string JpegFileBytes(const std::string& fileName, const TRaster& raster, int quality = 90);
+// What the failures of the picture file start with: "Cannot write picture file "NAME": ".
+std::string PictureFailurePrefix(const std::string& fileName);
 
 // An uncompressed BMP picture (1, 4, 8, 24 or 32 bits per pixel, rows bottom-up or top-down) as
 // an opaque raster. ReadBmp raises std::runtime_error with the reason; LoadBmpFile names the file.

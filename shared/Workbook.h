@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,8 +177,20 @@ class TWorkbook {
   const TWorksheet* First = nullptr;  // the sheet the book came with
 };
 
+// What a writer raises when the book was saved but no program of the desktop opened it: the book
+// is there, and the text says where.
+class TBookNotOpened : public std::runtime_error {
+ public:
+  explicit TBookNotOpened(const std::string& fileName)
+      : std::runtime_error("The workbook was saved as " + fileName +
+                           ", but the desktop opened no program for it"),
+        FileName(fileName) {}
+  std::string FileName;
+};
+
 // Saves the filled book and opens it with the desktop's spreadsheet program; gives the file
-// written. Raises std::runtime_error when nothing is connected or saving fails.
+// written. Raises std::runtime_error when nothing is connected or saving fails, TBookNotOpened
+// when no program opened the saved book.
 using TWorkbookShowFunc = std::function<std::string(const TWorkbook& book)>;
 void SetWorkbookShow(TWorkbookShowFunc show);
 std::string ShowWorkbook(const TWorkbook& book);

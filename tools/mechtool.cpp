@@ -407,7 +407,7 @@ class TExportGraph {
     Surface.SetFont(font);
   }
 
-  void SaveJPEG(const std::string& fileName) { Graph.SaveJPEG(Surface, fileName); }
+  shared::TRaster Picture() { return Graph.Picture(Surface); }
 
   quillon::TMotionGraph Graph;
   shared::TQtImageSurface Surface;
@@ -438,18 +438,11 @@ std::vector<std::string> ExportHtml(const TExportArgs& args) {
   report.Options = {true, true, true, true, false, true, true};
   report.Info = &drawing.Info;
   report.Mechanism = &drawing.Mechanism;
-  report.SaveDrawing = [&drawing](const std::string& picture) { drawing.Canvas.SaveJPEG(picture); };
-  report.SaveGraph = [&graph](const std::string& picture) { graph.SaveJPEG(picture); };
+  report.DrawingPicture = [&drawing] { return drawing.Canvas.Picture(); };
+  report.GraphPicture = [&graph] { return graph.Picture(); };
   const std::vector<std::string>& series = graph.Graph.SeriesNames();
   report.GraphSeriesName = series.empty() ? std::string() : series.front();
-  std::string error;
-  const std::vector<std::string> written = report.Save(error);
-  if (!error.empty()) {
-    // The animator keeps the part written; a tool run that failed leaves nothing.
-    for (const std::string& file : written) std::filesystem::remove(file);
-    throw std::runtime_error(error);
-  }
-  return written;
+  return report.Save();
 }
 
 std::vector<std::string> ExportPicture(const TExportArgs& args) {
@@ -467,7 +460,10 @@ std::vector<std::string> ExportPicture(const TExportArgs& args) {
 std::vector<std::string> ExportAvi(const TExportArgs& args) {
   TExportDrawing drawing(args);
   const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/mechtool-film-XXXXXX"));
-  if (!work.isValid()) throw std::runtime_error("Failed to create AVI video work file");
+  if (!work.isValid())
+    throw std::runtime_error("Failed to create AVI video work file: no folder for the pictures in \"" +
+                             QFile::encodeName(QDir::tempPath()).toStdString() +
+                             "\": " + work.errorString().toStdString() + ".");
   quillon::TFilmWriter film(drawing.Mechanism, QFile::encodeName(work.path()).toStdString());
   // A name the writer refuses stops the export before any picture is drawn.
   if (!args.Wave.empty()) film.Avi.SetWavFileName(args.Wave);

@@ -49,15 +49,15 @@ void TAnimationFrm::ExportAVI(const std::string& fileName) {
     Invalidate();
   };
   const std::string failurePrefix = "Cannot write film file \"" + fileName + "\": ";
+  TFilmWriter::TRecorded recorded;
   try {
     // A folder that cannot take the film is told before a cycle is recorded for nothing.
     { const shared::TReplacingFile probe(fileName, ".avi~", failurePrefix); }
     const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillon-film-XXXXXX"));
     if (!work.isValid())
       throw std::runtime_error(failurePrefix + "no work folder for its pictures in " +
-                               ToPath(QDir::tempPath()) + ".");
+                               ToPath(QDir::tempPath()) + ": " + ToPath(work.errorString()) + ".");
     TFilmWriter film(*FMechanism, ToPath(work.path()));
-    film.FailurePrefix = failurePrefix;
     film.ShowStep = [this](int32_t step) { SetTrackBarPosition(step); };
     film.SavePicture = [this](const std::string& picture) { FCanvas->SaveBitmap(picture); };
     film.Progress = [progress] {
@@ -71,13 +71,34 @@ void TAnimationFrm::ExportAVI(const std::string& fileName) {
     }
     // The dialog appears before the first step is taken, and Cancel can reach it then.
     QCoreApplication::processEvents();
-    film.Write(fileName);
+    try {
+      recorded = film.Write(fileName);
+    } catch (const std::runtime_error&) {
+      // A Cancel before the first frame leaves nothing to film, which is no failure.
+      if (!film.Cancelled() || !film.Avi.Pictures().empty()) throw;
+      recorded.Cancelled = true;
+    }
   } catch (...) {
     finish();
     throw;
   }
   finish();
-  OpenOrTell(PathForLog(fileName), SavedNotOpenedText(QStringLiteral("The film"), fileName));
+  // A film the user cancelled is not played: the notice says what it kept.
+  if (recorded.Cancelled && recorded.Frames == 0)
+    ShowInformation(
+        QStringLiteral("The recording was cancelled before its first frame: no film was saved as %1.")
+            .arg(shared::FromPath(fileName)));
+  else if (recorded.Cancelled)
+    ShowInformation(
+        QStringLiteral("The recording was cancelled: the film was saved as %1 with the %2 recorded "
+                       "until then (steps 0 to %3 of %4).")
+            .arg(shared::FromPath(fileName), recorded.Frames == 1
+                                                 ? QStringLiteral("1 frame")
+                                                 : QStringLiteral("%1 frames").arg(recorded.Frames))
+            .arg(recorded.LastStep)
+            .arg(FMechanism->Len));
+  else
+    OpenOrTell(PathForLog(fileName), SavedNotOpenedText(QStringLiteral("The film"), fileName));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -115,16 +136,14 @@ void TAnimationFrm::WriteHTMLReport() {
   report.Info = &ProjectInfo();
   report.Mechanism = FMechanism.get();
   report.Polar = FCanvas->Polar;
-  report.SaveDrawing = [this](const std::string& picture) { FCanvas->SaveJPEG(picture); };
+  report.DrawingPicture = [this] { return FCanvas->Picture(); };
   if (GraphVisible) {
-    report.SaveGraph = [this](const std::string& picture) { GraphFrm1->SaveJPEG(picture); };
+    report.GraphPicture = [this] { return GraphFrm1->ReportPicture(); };
     const std::vector<std::string>& series = GraphFrm1->Data().SeriesNames();
     report.GraphSeriesName = series.empty() ? std::string() : series.front();
   }
-  std::string failure;
-  report.Save(failure);
-  // The text names files as the file system does; the log takes Windows-1252.
-  if (!failure.empty()) StdOut().Error(PathForLog(failure));
+  // Whole or not at all: a failure leaves an earlier report as it was and reaches the message box.
+  report.Save();
   StdOut().Message("Saved: " + PathForLog(report.FileName));
   OpenOrTell(PathForLog(report.FileName), SavedNotOpenedText(QStringLiteral("The report"), report.FileName));
 }

@@ -101,18 +101,19 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   // The drawing of the current step, named with the step before the extension; "Saved: " and
   // the name go to the log. Raises std::exception when the file cannot be written.
   void ExportPicture(const std::string& fileName) override;
-  // Asks the report options, writes the report with its pictures and opens it. An error while
-  // writing goes to the log and the part written is opened; a report file that cannot be
-  // written at all raises std::exception and nothing is opened.
+  // Asks the report options, writes the report with its pictures and opens it. The report is
+  // written whole or not at all: a table, a picture or a file that fails raises std::exception,
+  // an earlier report of that name stays as it was and nothing is opened.
   void WriteHTMLReport() override;
   // Asks what to include and hands a new workbook of those sheets to the desktop; "Saved: " and
   // the workbook's name go to the log. Raises std::exception when the workbook cannot be made or
-  // saved, or when the desktop opened no program for it.
+  // saved; when the desktop opened no program for it, an information box says where it is.
   void ExportToExcel() override;
   // Records one cycle, every second step, as a film; the progress dialog offers Cancel, which
-  // ends the recording and films the steps taken so far. The pictures live in a private
-  // temporary folder that goes in every case; an existing film is replaced only by a complete
-  // new one. Raises std::exception on failure.
+  // ends the recording and films the steps taken so far (an information box then says so and
+  // what the film holds, and the film is not played). The pictures live in a private temporary
+  // folder that goes in every case; an existing film is replaced only by a complete new one.
+  // Raises std::exception on failure.
   void ExportAVI(const std::string& fileName) override;
 
   TAniMechanism& Mechanism() { return *FMechanism; }

@@ -247,13 +247,13 @@ void TGraphFrm::PaintBox1Paint() {
   Graph.Paint(PaintBox->Canvas());
 }
 
-void TGraphFrm::SaveJPEG(const std::string& fileName) {
+shared::TRaster TGraphFrm::ReportPicture() {
   shared::TPaintSurface& screen = PaintBox->Canvas();
   const std::unique_ptr<shared::TPaintSurface> bitmap =
       PaintBox->CreateBitmap(screen.Width(), screen.Height());
   bitmap->SetFont(screen.Font());
   Graph.BackColor = PaintBox->WindowColor();
-  Graph.SaveJPEG(*bitmap, fileName);
+  return Graph.Picture(*bitmap);
 }
 
 }  // namespace quillon

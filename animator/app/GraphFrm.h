@@ -45,8 +45,8 @@ class TGraphFrm : public QWidget {
   void TimeButtonClick();
   // The cursor to the step; the graph is repainted.
   void SetCursor(int step);
-  // The graph as painted now, in the 16 colours of a 4-bit bitmap, as a JPEG file.
-  void SaveJPEG(const std::string& fileName);
+  // The graph as painted now, in the 16 colours of a 4-bit bitmap: the report's picture.
+  shared::TRaster ReportPicture();
   // Layout and repaint, as after a change of display units.
   void Invalidate();
 

@@ -2,7 +2,6 @@
 #include "animator/engine/FilmWriter.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <utility>
 
 #include "animator/engine/AniMechanism.h"
@@ -20,20 +19,26 @@ std::string TFilmWriter::PictureName(const std::string& fileName, int32_t step) 
   return StepPictureName((std::filesystem::path(Folder) / film.stem()).string() + ".bmp", step);
 }
 
-void TFilmWriter::Write(const std::string& fileName) {
+TFilmWriter::TRecorded TFilmWriter::Write(const std::string& fileName) {
   const auto cancelled = [this] { return Cancelled && Cancelled(); };
   const auto progress = [this] {
     if (Progress) Progress();
   };
   TAniMechanism& m = Mechanism;
+  TRecorded recorded;
   m.ResetFrame();
-  while (!cancelled()) {
+  for (;;) {
+    if (cancelled()) {
+      recorded.Cancelled = true;
+      break;
+    }
     const int32_t step = m.CurrentStep;
     if (ShowStep) ShowStep(step);
     if (step % 2 == 0) {
       const std::string picture = PictureName(fileName, step);
       SavePicture(picture);
       Avi.AddPicture(picture);
+      recorded.LastStep = step;
     }
     progress();
     // Messages pumped by the progress may have moved the shown step; the recording goes on
@@ -41,14 +46,11 @@ void TFilmWriter::Write(const std::string& fileName) {
     m.SetFrame(step);
     if (m.NextFrame() > 0) break;
   }
-  try {
-    Avi.Save(fileName);
-  } catch (const std::runtime_error& error) {
-    if (FailurePrefix.empty()) throw;
-    throw std::runtime_error(FailurePrefix + error.what());
-  }
+  recorded.Frames = int32_t(Avi.Pictures().size());
+  Avi.Save(fileName);
   progress();
   while (!cancelled() && Avi.DeleteNextPicture()) progress();
+  return recorded;
 }
 
 }  // namespace quillon

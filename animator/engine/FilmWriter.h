@@ -28,19 +28,24 @@ class TFilmWriter {
   // Asked before each step and each deletion; true ends the recording, and the film holds the
   // steps taken, and ends the deletions. May be empty.
   std::function<bool()> Cancelled;
-  // Put before the reason when the film cannot be saved.
-  std::string FailurePrefix;
   // The film's writer: 100 ms a frame; the caller may give it a sound track.
   shared::TAviWriter Avi;
 
   // The picture of a step: named like the film with the step, film004.bmp for step 4 of
   // film.avi, in the work folder.
   std::string PictureName(const std::string& fileName, int32_t step) const;
+  // What a film holds: its frames and the last step recorded, and whether a Cancel ended the
+  // recording before the cycle's end.
+  struct TRecorded {
+    int32_t Frames = 0;
+    int32_t LastStep = 0;
+    bool Cancelled = false;
+  };
   // Records the cycle from step 0 to its end, or until Cancelled, and saves the film of its
-  // even steps as fileName. Raises std::runtime_error: a picture that cannot be written, or
-  // the writer's reason after FailurePrefix (a Cancel before the first picture gives "No bitmaps
-  // selected!"); the pictures stay in the work folder then.
-  void Write(const std::string& fileName);
+  // even steps as fileName. Raises std::runtime_error: a picture that cannot be written, or the
+  // writer's reason (a Cancel before the first picture gives "No bitmaps selected!"); the
+  // pictures stay in the work folder then.
+  TRecorded Write(const std::string& fileName);
 
  private:
   TAniMechanism& Mechanism;

@@ -2,14 +2,13 @@
 #include "animator/engine/HtmlReport.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "animator/engine/AniMechanism.h"
 #include "shared/FilePath.h"
+#include "shared/PictureFile.h"
 #include "shared/ProjectInfo.h"
 #include "shared/TextLine.h"
 
@@ -27,11 +26,11 @@ bool HasProjectInfo(const shared::TProjectInfo& info) {
 
 }  // namespace
 
-std::string THtmlReport::DrawingFileName() const { return shared::ReplaceNameTail(FileName, "Mech.jpg"); }
+std::string THtmlReport::DrawingFileName() const { return shared::ReportPictureName(FileName, "Mech.jpg"); }
 
-std::string THtmlReport::GraphFileName() const { return shared::ReplaceNameTail(FileName, "Graph.jpg"); }
+std::string THtmlReport::GraphFileName() const { return shared::ReportPictureName(FileName, "Graph.jpg"); }
 
-void THtmlReport::WriteLines(std::ostream& out, std::vector<std::string>& pictures) const {
+void THtmlReport::WriteLines(std::ostream& out) const {
   const char* end = shared::kLineEnd;
   const auto line = [&](const std::string& text) { out << text << end; };
   shared::WriteHtmlPageHead(out, {Title + " - V" + Version, FileNameHtml(FileName),
@@ -39,19 +38,13 @@ void THtmlReport::WriteLines(std::ostream& out, std::vector<std::string>& pictur
   if (Options.ProjectInfo && Info && HasProjectInfo(*Info)) Info->WriteHTML(out);
   if (Options.Drawing && Mechanism) {
     const std::string drawing = DrawingFileName();
-    if (SaveDrawing) {
-      SaveDrawing(drawing);
-      pictures.push_back(drawing);
-    }
     line("<table border=\"1\" bordercolor=\"#000000\">");
     line("<tr><td colspan=\"1\" bgcolor=\"#C0C0C0\"><font face=\"Arial\" size=\"3\"><b>" +
          shared::HtmlEscape(Mechanism->PresetName) + "</b>" + (Mechanism->Optimized ? " [Optimized]" : "") +
          "</font></td></tr>");
     line("<tr><td><img src=\"" + shared::PictureUrl(drawing) + "\"></td></tr>");
-    if (SaveGraph) {
+    if (GraphPicture) {
       const std::string graph = GraphFileName();
-      SaveGraph(graph);
-      pictures.push_back(graph);
       line("<tr><td bgcolor=\"#C0C0C0\"><font face=\"Arial\" size=\"3\">");
       line("<b>" + shared::HtmlEscape(GraphSeriesName) + "</b></font></td></tr>");
       line("<tr><td><img src=\"" + shared::PictureUrl(graph) + "\"></td></tr>");
@@ -68,30 +61,25 @@ void THtmlReport::WriteLines(std::ostream& out, std::vector<std::string>& pictur
   shared::WriteHtmlPageFooter(out, ProductURL, Title, Notice);
 }
 
-std::vector<std::string> THtmlReport::Save(std::string& error) const {
-  error.clear();
+std::vector<std::string> THtmlReport::Save() const {
   const std::string failurePrefix = "Cannot write report file \"" + FileName + "\": ";
-  // Checked before any picture is taken beside it.
   if (std::filesystem::path(FileName).filename().empty())
     throw std::runtime_error(failurePrefix + "no file name.");
   std::ostringstream lines;
+  WriteLines(lines);
   std::vector<std::string> written;
-  try {
-    WriteLines(lines, written);
-  } catch (const std::exception& failure) {
-    error = failure.what();
-  } catch (...) {
-    error = "Unknown error";
+  shared::TReplacingFiles files;
+  const auto picture = [&](const std::string& name, const std::function<shared::TRaster()>& take) {
+    files.Add(name, shared::JpegFileBytes(name, take()), ".tmp~", shared::PictureFailurePrefix(name));
+    written.push_back(name);
+  };
+  if (Options.Drawing && Mechanism) {
+    if (DrawingPicture) picture(DrawingFileName(), DrawingPicture);
+    if (GraphPicture) picture(GraphFileName(), GraphPicture);
   }
-  try {
-    shared::WriteFileReplacing(FileName, Latin1Html(lines.str()), ".tmp~", failurePrefix);
-  } catch (...) {
-    for (const std::string& picture : written) {
-      std::error_code ignored;
-      std::filesystem::remove(picture, ignored);
-    }
-    throw;
-  }
+  // The page takes its place last, when its pictures are there.
+  files.Add(FileName, Latin1Html(lines.str()), ".tmp~", failurePrefix);
+  files.Commit();
   written.push_back(FileName);
   return written;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared/HtmlPage.h"
+#include "shared/PaintSurface.h"
 
 namespace shared {
 class TProjectInfo;
@@ -33,27 +34,28 @@ class THtmlReport : public shared::TReportStamp {
   const shared::TProjectInfo* Info = nullptr;
   const TAniMechanism* Mechanism = nullptr;
   bool Polar = false;
-  // Save the drawing and the graph as JPEG files of the given name; no graph saver: the graph
-  // is hidden and the report has the drawing only.
-  std::function<void(const std::string& fileName)> SaveDrawing;
-  std::function<void(const std::string& fileName)> SaveGraph;
+  // The drawing and the graph as pictures, saved as JPEG files beside the page; no graph picture:
+  // the graph is hidden and the report has the drawing only.
+  std::function<shared::TRaster()> DrawingPicture;
+  std::function<shared::TRaster()> GraphPicture;
   // The graph's first series, the heading of its picture.
   std::string GraphSeriesName;
 
-  // FileName with its extension replaced by "Mech.jpg" and "Graph.jpg".
+  // FileName with its extension replaced by "Mech.jpg" and "Graph.jpg", where the page really is
+  // (a link followed).
   std::string DrawingFileName() const;
   std::string GraphFileName() const;
 
-  // The report's lines in Windows-1252, each ended by CR LF; the pictures saved on the way are
-  // added to pictures. Raises on the first failure of a picture or a table; out then holds the
-  // lines written before it.
-  void WriteLines(std::ostream& out, std::vector<std::string>& pictures) const;
+  // The report's lines in Windows-1252, each ended by CR LF. Raises on the first failure of a
+  // table; out then holds the lines written before it.
+  void WriteLines(std::ostream& out) const;
 
-  // Writes the report: the lines as ISO-8859-1 to FileName, replacing it only whole. An error
-  // while making the lines ends them; its text is given back in error and what was made is
-  // written all the same. Gives the files written, pictures first. Raises std::runtime_error
-  // when the report file cannot be written; the pictures of this report are removed then.
-  std::vector<std::string> Save(std::string& error) const;
+  // Writes the report whole: the page as ISO-8859-1 to FileName and its pictures beside it. An
+  // earlier report of that name is replaced only by a complete one: a table or a picture that
+  // fails, a folder or a write-protected file in the place of one of the files, a disk that
+  // fills up, each raise std::runtime_error naming the file and the reason, and leave every file
+  // as it was. Gives the files written, pictures first.
+  std::vector<std::string> Save() const;
 };
 
 }  // namespace quillon

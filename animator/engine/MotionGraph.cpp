@@ -344,11 +344,11 @@ int TMotionGraph::TickX(double x) const { return Axes.PixelX(x, Left); }
 
 int TMotionGraph::TickY(double y) const { return Axes.PixelY(y, Bottom); }
 
-void TMotionGraph::SaveJPEG(shared::TPaintSurface& bitmap, const std::string& fileName) {
+shared::TRaster TMotionGraph::Picture(shared::TPaintSurface& bitmap) {
   Paint(bitmap);
   shared::TRaster raster = bitmap.ReadPixels();
   shared::QuantizeToVga16(raster);
-  shared::SaveJpegFile(fileName, raster);
+  return raster;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -142,9 +142,9 @@ class TMotionGraph {
 
   // Lays out and paints the whole graph, background included.
   void Paint(shared::TPaintSurface& surface);
-  // Paints on the off-screen surface, reduces it to the 16 colours of a 4-bit bitmap and saves
-  // it as a JPEG file; raises std::runtime_error when the file cannot be written.
-  void SaveJPEG(shared::TPaintSurface& bitmap, const std::string& fileName);
+  // Paints on the off-screen surface and gives it reduced to the 16 colours of a 4-bit bitmap,
+  // the report's picture of the graph.
+  shared::TRaster Picture(shared::TPaintSurface& bitmap);
 
   // Worksheets of the workbook export: each adds a sheet (and a chart sheet when it has
   // series). Quantity 0..2. The error sheet is written only while the error graphs are

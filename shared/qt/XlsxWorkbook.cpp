@@ -2,6 +2,8 @@
 // worksheets and chart sheets in tab order, and the hand-over to the desktop.
 #include "shared/qt/XlsxWorkbook.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -22,6 +24,31 @@ namespace shared {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The library prints its own error lines on stderr before it answers with an error code; the
+// caller's message names the book and the reason, once. Held while the library writes.
+class TQuietStderr {
+ public:
+  TQuietStderr() {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    fSaved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fSaved >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  ~TQuietStderr() {
+    if (fSaved < 0) return;
+    std::fflush(stderr);
+    ::dup2(fSaved, STDERR_FILENO);
+    ::close(fSaved);
+  }
+  TQuietStderr(const TQuietStderr&) = delete;
+  TQuietStderr& operator=(const TQuietStderr&) = delete;
+
+ private:
+  int fSaved = -1;
+};
 
 // Creates the file only when it does not exist yet.
 bool CreateExclusive(const fs::path& path) {
@@ -147,16 +174,20 @@ class TXlsxWriter {
 void WriteXlsx(const TWorkbook& book, const std::string& path) {
   // Takes the target's place only when complete, so a failure keeps what was there and leaves
   // nothing beside it.
-  TReplacingFile file(path, ".part", "The workbook " + path + " cannot be written: ");
-  TXlsxWriter writer(file.WritableName(), path);
-  writer.Write(book);
-  errno = 0;
-  try {
-    writer.Close();
-  } catch (const std::runtime_error&) {
-    // The library's own words name neither the book nor the cause (a full disk, a size limit).
-    if (errno == 0) throw;
-    throw std::runtime_error(file.Failure(errno, "writing"));
+  const std::string failurePrefix = "The workbook " + path + " cannot be written: ";
+  TReplacingFile file(path, ".part", failurePrefix);
+  {
+    const TQuietStderr quiet;
+    TXlsxWriter writer(file.WritableName(), path);
+    writer.Write(book);
+    errno = 0;
+    try {
+      writer.Close();
+    } catch (const std::runtime_error& error) {
+      // The library's own words name neither the book nor the cause (a full disk, a size limit).
+      if (errno == 0) throw std::runtime_error(failurePrefix + error.what() + ".");
+      throw std::runtime_error(file.Failure(errno, "writing"));
+    }
   }
   file.Commit();
 }
@@ -197,9 +228,7 @@ std::string SaveAndOpenXlsx(const TWorkbook& book, const std::string& directory)
     WriteXlsx(book, path);
   }
   // The shell-open target is Windows-1252 text; the path is the file system's own (UTF-8).
-  if (!ShellOpen(Utf8ToCp1252(path)))
-    throw std::runtime_error("The workbook was saved as " + path +
-                             ", but the desktop opened no program for it");
+  if (!ShellOpen(Utf8ToCp1252(path))) throw TBookNotOpened(path);
   return path;
 }
 

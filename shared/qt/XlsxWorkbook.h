@@ -23,7 +23,7 @@ std::string ReserveBookFile(const std::string& directory);
 
 // Saves the book to its FileName, or to a new BookN.xlsx in the directory (the system's
 // temporary directory when empty), and opens it through shared::ShellOpen. Gives the file;
-// raises std::runtime_error when saving fails or no program opens it.
+// raises std::runtime_error when saving fails, TBookNotOpened when no program opens it.
 std::string SaveAndOpenXlsx(const TWorkbook& book, const std::string& directory = {});
 
 // Makes SaveAndOpenXlsx the process-wide shared::ShowWorkbook.

@@ -70,7 +70,15 @@ void TMainForm::FileExportToExcelItemClick() {
   shared::TWorkbook book;
   ExportWorkbook(*solution, ProjectInformation(), dialog.Options(), book);
   // The book goes to the temporary folder, not where the user keeps files: the status line says where.
-  const std::string file = shared::ShowWorkbook(book);
+  std::string file;
+  try {
+    file = shared::ShowWorkbook(book);
+  } catch (const shared::TBookNotOpened& notOpened) {
+    // Saved all the same: a notice, not an error.
+    SetHint(QStringLiteral("The workbook was saved as %1").arg(shared::FromPath(notOpened.FileName)));
+    ShowInfoBox(shared::FromPath(notOpened.what()));
+    return;
+  }
   SetHint(QStringLiteral("The workbook was saved as %1").arg(shared::FromPath(file)));
 }
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "shared/FilePath.h"
 #include "shared/PictureFile.h"
@@ -28,9 +27,9 @@ std::string DefaultReportName(const std::string& projectName, const std::string&
   return shared::ReplaceNameTail(ReportBaseName(projectName, dataDir), std::to_string(id) + ".html");
 }
 
-std::string THtmlReport::MechPictureName() const { return shared::ReplaceNameTail(FileName, "Mech.bmp"); }
+std::string THtmlReport::MechPictureName() const { return shared::ReportPictureName(FileName, "Mech.bmp"); }
 
-std::string THtmlReport::GraphPictureName() const { return shared::ReplaceNameTail(FileName, "Graph.bmp"); }
+std::string THtmlReport::GraphPictureName() const { return shared::ReportPictureName(FileName, "Graph.bmp"); }
 
 void THtmlReport::WriteLines(std::ostream& out) const {
   const auto line = [&](const std::string& text) { out << text << shared::kLineEnd; };
@@ -63,27 +62,20 @@ void THtmlReport::WriteLines(std::ostream& out) const {
 
 std::vector<std::string> THtmlReport::Save() const {
   const std::string failurePrefix = "Cannot write report file \"" + FileName + "\": ";
-  // Checked before any picture is saved beside it.
   if (fs::path(FileName).filename().empty()) throw std::runtime_error(failurePrefix + "no file name.");
-  // The whole page first: a table that fails leaves no file behind.
   std::ostringstream lines;
   WriteLines(lines);
   std::vector<std::string> written;
-  try {
-    shared::SaveBmpFile(MechPictureName(), MechPicture);
-    written.push_back(MechPictureName());
-    if (GraphPicture) {
-      shared::SaveBmpFile(GraphPictureName(), *GraphPicture);
-      written.push_back(GraphPictureName());
-    }
-    shared::WriteFileReplacing(FileName, shared::Latin1Html(lines.str()), ".tmp~", failurePrefix);
-  } catch (...) {
-    for (const std::string& picture : written) {
-      std::error_code ignored;
-      fs::remove(picture, ignored);
-    }
-    throw;
-  }
+  shared::TReplacingFiles files;
+  const auto picture = [&](const std::string& name, const shared::TRaster& raster) {
+    files.Add(name, shared::BmpFileBytes(name, raster), ".tmp~", shared::PictureFailurePrefix(name));
+    written.push_back(name);
+  };
+  picture(MechPictureName(), MechPicture);
+  if (GraphPicture) picture(GraphPictureName(), *GraphPicture);
+  // The page takes its place last, when its pictures are there.
+  files.Add(FileName, shared::Latin1Html(lines.str()), ".tmp~", failurePrefix);
+  files.Commit();
   written.push_back(FileName);
   return written;
 }

@@ -53,16 +53,18 @@ class THtmlReport : public shared::TReportStamp {
   // The caption of the graph's tab, the heading of its picture (Windows-1252).
   std::string GraphCaption;
 
-  // FileName with its extension replaced by "Mech.bmp" and "Graph.bmp".
+  // FileName with its extension replaced by "Mech.bmp" and "Graph.bmp", where the page really is
+  // (a link followed).
   std::string MechPictureName() const;
   std::string GraphPictureName() const;
 
   // The report's lines in Windows-1252, each ended by CR LF.
   void WriteLines(std::ostream& out) const;
 
-  // Saves the pictures as BMP files, then the lines as ISO-8859-1 to FileName, replaced only
-  // whole. Gives the files written, pictures first. Raises std::runtime_error with the reason
-  // when a file cannot be written; the pictures of this report are removed then.
+  // Writes the report whole: the pictures as BMP files and the lines as ISO-8859-1 to FileName.
+  // An earlier report of that name is replaced only by a complete one: a file that cannot be
+  // written raises std::runtime_error naming it and the reason, and leaves every file as it
+  // was. Gives the files written, pictures first.
   std::vector<std::string> Save() const;
 };
 

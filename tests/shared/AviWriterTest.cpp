@@ -545,9 +545,13 @@ TEST_F(AviWriterTest, FailuresKeepAnExistingFilmAndLeaveNoWorkFile) {
        "Cannot read picture file \"" + (dir / "p1.bmp").string() + "\": the file cannot be opened."},
       {"picture spoilt", [&](TAviWriter&) { WriteBytes(dir / "p1.bmp", "BMnonsense"); }, film,
        "Cannot read picture file \"" + (dir / "p1.bmp").string() + "\": not a BMP picture."},
+      // A film that cannot be written is named, with the reason.
       {"missing folder", [](TAviWriter&) {}, dir / "nowhere" / "film.avi",
-       "Failed to create AVI video work file"},
-      {"folder in the way", [](TAviWriter&) {}, dir / "folder.avi", "Failed to create AVI video work file"},
+       "Failed to create AVI video work file for \"" + (dir / "nowhere" / "film.avi").string() +
+           "\": the folder does not exist."},
+      {"folder in the way", [](TAviWriter&) {}, dir / "folder.avi",
+       "Failed to create AVI video work file for \"" + (dir / "folder.avi").string() +
+           "\": a folder of that name exists."},
       {"empty frame size",
        [](TAviWriter& w) {
          w.OrgSize = false;
@@ -616,7 +620,7 @@ TEST_F(AviWriterTest, WhatLiesAtTheWorkFileNameIsUntouched) {
 }
 
 // A disk that fills up while frames are written (a file size limit here): the write error's
-// number in the message, the old film kept, no work file.
+// number, the film and the reason in the message, the old film kept, no work file.
 TEST_F(AviWriterTest, FullDiskWhileWritingFrames) {
   TRaster picture(200, 100, 0xFFFFFFFF);
   TAviWriter writer;
@@ -644,7 +648,9 @@ TEST_F(AviWriterTest, FullDiskWhileWritingFrames) {
         }
         std::exit(0);
       },
-      ::testing::ExitedWithCode(3), std::string("Failed to add frame to AVI\\. Err=") + code);
+      ::testing::ExitedWithCode(3),
+      std::string("Failed to add frame to AVI\\. Err=") + code + ", writing \"" + film.string() +
+          "\": the file would pass the limit on file size\\.");
   EXPECT_EQ(ReadBytes(film), "the old film");
   EXPECT_TRUE(WorkFiles().empty());
 }

@@ -8,17 +8,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "shared/FilePath.h"
+#include "tests/shared/FileSystemFaults.h"
 #include "tests/shared/TestFiles.h"
 
 namespace {
@@ -187,6 +189,72 @@ TEST_F(FilePathTest, WriteProtectedFileIsRefusedForAUserWithoutWritePermission) 
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadBytes(file), "old");
   EXPECT_EQ(EntriesIn(dir), 1);
+}
+
+// A read-only disk is told as such, for a new file and for one already there: no change of the
+// file's permissions would help. The disk is a small file system mounted read-only for the test.
+TEST_F(FilePathTest, AReadOnlyDiskIsNotAWriteProtectedFile) {
+  const fs::path folder = dir / "disk";
+  shared::test::TSmallDisk disk(folder, 64);
+  ASSERT_EQ(disk.Error(), "");
+  shared::test::WriteBytes(folder / "doc.mech", "old");
+  ASSERT_TRUE(disk.MakeReadOnly());
+  EXPECT_EQ(Replace(folder / "doc.mech", "new"), "Cannot save: the disk is read-only.");
+  EXPECT_EQ(Replace(folder / "new.mech", "new"), "Cannot save: the disk is read-only.");
+  EXPECT_EQ(ReadBytes(folder / "doc.mech"), "old");
+  EXPECT_FALSE(fs::exists(folder / "new.mech"));
+}
+
+// Files that take their places together: none replaces its target until every one is written, so
+// one that cannot be written leaves all as they were.
+TEST_F(FilePathTest, FilesReplacedTogetherReplaceNothingWhenOneFails) {
+  using shared::TReplaceStage;
+  // The fault is made once the first file is written.
+  const auto write = [&](const std::string& first, const std::string& second,
+                         const std::function<void()>& fault) {
+    try {
+      shared::TReplacingFiles files;
+      files.Add((dir / "a.jpg").string(), first, ".tmp~", "Cannot write a: ");
+      fault();
+      files.Add((dir / "r.html").string(), second, ".tmp~", "Cannot write r: ");
+      files.Commit();
+      return std::string();
+    } catch (const std::runtime_error& error) {
+      return std::string(error.what());
+    }
+  };
+  ASSERT_EQ(write("picture", "page", [] {}), "");
+  EXPECT_EQ(ReadBytes(dir / "a.jpg"), "picture");
+  EXPECT_EQ(ReadBytes(dir / "r.html"), "page");
+  const struct {
+    const char* what;
+    std::function<void()> fault;
+    std::string message;
+  } cases[] = {
+      {"a full disk while writing the second",
+       [] { shared::FailNextReplacement(TReplaceStage::Write, ENOSPC); },
+       "Cannot write r: there is no space left on the disk."},
+      {"a failing sync", [] { shared::FailNextReplacement(TReplaceStage::Sync, EIO); },
+       "Cannot write a: writing failed: Input/output error."},
+      {"a folder in the second one's place",
+       [&] {
+         fs::rename(dir / "r.html", dir / "kept");
+         fs::create_directory(dir / "r.html");
+       },
+       "Cannot write r: a folder of that name exists."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(write("new picture", "new page", c.fault), c.message);
+    EXPECT_EQ(ReadBytes(dir / "a.jpg"), "picture");
+    if (fs::is_directory(dir / "r.html")) {
+      EXPECT_EQ(EntriesIn(dir), 3);
+      fs::remove(dir / "r.html");
+      fs::rename(dir / "kept", dir / "r.html");
+    }
+    EXPECT_EQ(ReadBytes(dir / "r.html"), "page");
+    EXPECT_EQ(EntriesIn(dir), 2);
+  }
 }
 
 // Until it is whole the new file has no name: the folder shows only the old document, which stays

@@ -3,10 +3,12 @@
 // Python's HTML parser, the pictures by size and pixels, and the refusals that leave nothing
 // written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -574,7 +576,7 @@ TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
       {"export xlsx " + doc + " " + Quote(dir / "nowhere" / "out.xlsx"), 1},
       {"export html " + doc + " " + Quote(dir / "nowhere" / "out.html"), 1},
       {"export bmp " + doc + " " + Quote(dir / "nowhere" / "pic.bmp"), 1},
-      // The pictures are made beside it before the report fails: they go again.
+      // No picture is put beside a report that cannot be written.
       {"export html " + doc + " " + Quote(dir / "taken.html"), 1},
   };
   for (const Case& c : cases) {
@@ -590,6 +592,136 @@ TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
   WriteBytes(dir / "out.xlsx", "the old book");
   EXPECT_EQ(Run("export xlsx " + Quote(dir / "spoilt.mech") + " " + Quote(dir / "out.xlsx")).status, 1);
   EXPECT_EQ(ReadBytes(dir / "out.xlsx"), "the old book");
+}
+
+// Every entry of a folder: a file's bytes, or "<folder>".
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder))
+    contents[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+  return contents;
+}
+
+// A report that fails on the way replaces nothing: the earlier report of its name, page and
+// pictures, stays as it was and nothing is left beside it; the message names the file and says
+// why. The faults are real: a folder in a picture's place, a page written by a user who may not
+// write it, a disk too full or read-only.
+TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
+  const fs::path folder = dir / "disk";
+  shared::test::TSmallDisk disk(folder, 1024);
+  ASSERT_EQ(disk.Error(), "");
+  // The unprivileged user writes its output and its runtime folder here.
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((dir / "tmp").c_str(), 01777), 0);
+  const fs::path report = folder / "rep.html";
+  const std::string args = "export html " + Quote(dir / "four.mech") + " " + Quote(report);
+  const std::string picture = (folder / "repMech.jpg").string();
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    std::string message;
+    bool unprivileged = false;
+  };
+  const Case cases[] = {
+      {"a folder in a picture's place",
+       [&] {
+         fs::remove(picture);
+         fs::create_directory(picture);
+       },
+       "Cannot write picture file \"" + picture + "\": a folder of that name exists."},
+      {"a page the user may not write",
+       [&] {
+         ::chmod(report.c_str(), 0444);
+         ::chmod(picture.c_str(), 0666);
+         ::chmod((folder / "repGraph.jpg").c_str(), 0666);
+       },
+       "Cannot write report file \"" + report.string() + "\": the file is write-protected.", true},
+      {"a full disk", [&] { disk.FillLeaving(8 * 1024); }, "there is no space left on the disk."},
+      {"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run(args).status, 0);
+    c.fault();
+    const std::map<std::string, std::string> before = Contents(folder);
+    ASSERT_EQ(before.count("rep.html"), 1u);
+    const TRun run = Run(args, c.unprivileged);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Contents(folder), before);
+    ASSERT_TRUE(disk.MakeReadOnly(false));
+    for (const auto& [name, bytes] : before) fs::remove_all(folder / name);
+  }
+}
+
+// A report written through a symbolic link is written where the link leads, and its pictures
+// go beside it there, named after it: the page opened from its own folder shows them.
+TEST_F(MechtoolExportTest, AReportThroughALinkHasItsPicturesWhereThePageIs) {
+  fs::create_directories(dir / "links");
+  fs::create_directories(dir / "pages");
+  WriteBytes(dir / "pages" / "lift.html", "an older report");
+  fs::create_symlink("../pages/lift.html", dir / "links" / "rep.html");
+  const TRun run = Run("export html " + Quote(dir / "four.mech") + " " + Quote(dir / "links" / "rep.html"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string real = (dir / "links" / ".." / "pages" / "lift").string();
+  EXPECT_EQ(run.out,
+            real + "Mech.jpg\n" + real + "Graph.jpg\n" + (dir / "links" / "rep.html").string() + "\n");
+  EXPECT_TRUE(fs::is_symlink(dir / "links" / "rep.html"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "links"), {}), 1);
+  EXPECT_EQ(Written(), (std::set<std::string>{"links", "pages", "pages/lift.html", "pages/liftMech.jpg",
+                                              "pages/liftGraph.jpg"}));
+  const std::string text = ReadBytes(dir / "pages" / "lift.html");
+  for (const char* source : {"<img src=\"liftMech.jpg\">", "<img src=\"liftGraph.jpg\">"})
+    EXPECT_NE(text.find(source), std::string::npos) << source;
+}
+
+// A film or a workbook that cannot be written says which file and why, once: no line of the
+// workbook library's own, no error number alone. The existing file stays.
+TEST_F(MechtoolExportTest, FilmsAndWorkbooksThatCannotBeWrittenSayWhyOnce) {
+  const fs::path folder = dir / "disk";
+  shared::test::TSmallDisk disk(folder, 256);
+  ASSERT_EQ(disk.Error(), "");
+  const std::string doc = Quote(dir / "four.mech");
+  const std::string film = (folder / "film.avi").string();
+  const std::string book = (folder / "book.xlsx").string();
+  struct Case {
+    const char* what;
+    std::string args;
+    std::string target;
+    bool readOnly;
+    std::string message;
+  };
+  const Case cases[] = {
+      // 28 is ENOSPC.
+      {"a film on a full disk", "export avi " + doc + " " + Quote(film) + " --steps 12", film, false,
+       "Failed to add frame to AVI. Err=0000001C, writing \"" + film +
+           "\": there is no space left on the disk."},
+      {"a film on a read-only disk", "export avi " + doc + " " + Quote(film) + " --steps 12", film, true,
+       "Failed to create AVI video work file for \"" + film + "\": the disk is read-only."},
+      {"a workbook on a full disk", "export xlsx " + doc + " " + Quote(book), book, false,
+       "The workbook " + book + " cannot be written: there is no space left on the disk."},
+      {"a workbook on a read-only disk", "export xlsx " + doc + " " + Quote(book), book, true,
+       "The workbook " + book + " cannot be written: the disk is read-only."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(c.target, "the old file");
+    if (c.readOnly) {
+      ASSERT_TRUE(disk.MakeReadOnly());
+    } else {
+      disk.FillLeaving(16 * 1024);
+    }
+    const TRun run = Run(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message + "\n");
+    EXPECT_EQ(ReadBytes(c.target), "the old file");
+    ASSERT_TRUE(disk.MakeReadOnly(false));
+    fs::remove(folder / "filler");
+    EXPECT_EQ(Contents(folder),
+              (std::map<std::string, std::string>{{fs::path(c.target).filename().string(), "the old file"}}));
+    fs::remove(c.target);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/shared/FileSystemFaults.h"
 #include "tests/shared/TestFiles.h"
 
 namespace mechtool_test {
@@ -49,13 +50,20 @@ class TMechtoolFixture : public shared::test::TTempFolderTest {
   explicit TMechtoolFixture(std::string prefix) : TTempFolderTest(std::move(prefix)) {}
 
   // args is passed to the shell as it stands; paths in it are single-quoted by Quote. The captured
-  // output files are removed again, so dir holds only what the tool wrote.
-  TRun Run(const std::string& args) {
+  // output files are removed again, so dir holds only what the tool wrote. Unprivileged: run by
+  // a user who may not write root's files (dir must let that user write its output there).
+  TRun Run(const std::string& args, bool unprivileged = false) {
     const fs::path out = dir / "stdout.txt";
     const fs::path err = dir / "stderr.txt";
     const std::string command = Quote(MECHTOOL_PATH) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    const int raw = std::system(command.c_str());
-    TRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
+    int status = -1;
+    if (unprivileged) {
+      status = shared::test::RunAsUnprivileged(command);
+    } else {
+      const int raw = std::system(command.c_str());
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    TRun run{status, ReadBytes(out), ReadBytes(err)};
     fs::remove(out);
     fs::remove(err);
     return run;

@@ -2,8 +2,11 @@
 // pictures, the print script on request, and the exit status of bad solutions, projects and
 // arguments, which write nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -218,6 +221,82 @@ TEST_F(SynthtoolExportHtmlTest, ListSettingsNoDrawingCanUseAreRefused) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("File read error in "), std::string::npos) << run.err;
     EXPECT_EQ(Files(), before);
+  }
+}
+
+// A report that fails on the way replaces nothing: the earlier report of its name, page and
+// pictures, stays as it was and nothing is left beside it. The faults are real: a folder in a
+// picture's place, a page written by a user who may not write it, a disk too full.
+TEST_F(SynthtoolExportHtmlTest, AFailedReportLeavesTheEarlierOneWhole) {
+  const fs::path folder = dir / "disk";
+  shared::test::TSmallDisk disk(folder, 2048);
+  ASSERT_EQ(disk.Error(), "");
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((dir / "gear.vesk").c_str(), 0644), 0);
+  const fs::path report = folder / "rep.html";
+  const std::string args = "export html " + Quote(dir / "gear.vesk") + " 1 " + Quote(report);
+  const std::string picture = (folder / "repGraph.bmp").string();
+  const auto contents = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+      files[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+    return files;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    std::string message;
+    bool unprivileged = false;
+  };
+  const Case cases[] = {
+      {"a folder in a picture's place",
+       [&] {
+         fs::remove(picture);
+         fs::create_directory(picture);
+       },
+       "Cannot write picture file \"" + picture + "\": a folder of that name exists."},
+      {"a page the user may not write",
+       [&] {
+         ::chmod(report.c_str(), 0444);
+         ::chmod(picture.c_str(), 0666);
+         ::chmod((folder / "repMech.bmp").c_str(), 0666);
+       },
+       "Cannot write report file \"" + report.string() + "\": the file is write-protected.", true},
+      {"a full disk", [&] { disk.FillLeaving(64 * 1024); }, "there is no space left on the disk."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run(args).status, 0);
+    c.fault();
+    const std::map<std::string, std::string> before = contents();
+    ASSERT_EQ(before.count("rep.html"), 1u);
+    const TRun run = Run(args, c.unprivileged);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(contents(), before);
+    for (const auto& [name, bytes] : before) fs::remove_all(folder / name);
+  }
+}
+
+// Written through a symbolic link, the page is written where the link leads and its pictures
+// beside it there.
+TEST_F(SynthtoolExportHtmlTest, AReportThroughALinkHasItsPicturesWhereThePageIs) {
+  fs::create_directories(dir / "links");
+  fs::create_directories(dir / "pages");
+  WriteBytes(dir / "pages" / "lift.html", "an older report");
+  fs::create_symlink("../pages/lift.html", dir / "links" / "rep.html");
+  const TRun run = Run("export html " + Quote(dir / "gear.vesk") + " 1 " + Quote(dir / "links" / "rep.html"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string real = (dir / "links" / ".." / "pages" / "lift").string();
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{real + "Mech.bmp", real + "Graph.bmp",
+                                                   (dir / "links" / "rep.html").string()}));
+  EXPECT_TRUE(fs::is_symlink(dir / "links" / "rep.html"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "links"), {}), 1);
+  const std::string text = ReadBytes(dir / "pages" / "lift.html");
+  for (const char* name : {"liftMech.bmp", "liftGraph.bmp"}) {
+    EXPECT_NE(text.find("<img src=\"" + std::string(name) + "\">"), std::string::npos) << name;
+    EXPECT_TRUE(fs::is_regular_file(dir / "pages" / name)) << name;
   }
 }
 

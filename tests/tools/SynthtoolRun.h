@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/shared/FileSystemFaults.h"
 #include "tests/shared/TestFiles.h"
 
 namespace synthtool_test {
@@ -46,14 +47,24 @@ class TSynthtoolFixture : public shared::test::TTempFolderTest {
   static std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
   // The captured output files are removed again, so dir holds only what the tool wrote.
-  TRun Run(const std::string& args) { return RunProgram(SYNTHTOOL_PATH, args); }
+  // Unprivileged: run by a user who may not write root's files (dir must let that user write its
+  // output there).
+  TRun Run(const std::string& args, bool unprivileged = false) {
+    return RunProgram(SYNTHTOOL_PATH, args, unprivileged);
+  }
 
-  TRun RunProgram(const std::string& program, const std::string& args) {
+  TRun RunProgram(const std::string& program, const std::string& args, bool unprivileged = false) {
     const fs::path out = dir / "stdout.txt";
     const fs::path err = dir / "stderr.txt";
     const std::string command = Quote(program) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    const int raw = std::system(command.c_str());
-    TRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
+    int status = -1;
+    if (unprivileged) {
+      status = shared::test::RunAsUnprivileged(command);
+    } else {
+      const int raw = std::system(command.c_str());
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    TRun run{status, ReadBytes(out), ReadBytes(err)};
     fs::remove(out);
     fs::remove(err);
     return run;

@@ -141,6 +141,7 @@ class AviExportTest : public shared::test::TTempFolderTest {
       Opened.push_back(target);
       return true;
     });
+    SetInformationHandler([this](const QString& text) { Told.push_back(text.toStdString()); });
     Progress = std::make_unique<TProgressDlg>();
     AppDialogs().ProgressDlg = Progress.get();
     View = std::make_unique<TAnimationFrm>(Clipboard);
@@ -155,6 +156,7 @@ class AviExportTest : public shared::test::TTempFolderTest {
     View.reset();
     AppDialogs().ProgressDlg = nullptr;
     Progress.reset();
+    SetInformationHandler(nullptr);
     shared::SetShellOpen(nullptr);
     shared::SetSettingsFactory(nullptr);
     FreeStdOut();
@@ -193,6 +195,8 @@ class AviExportTest : public shared::test::TTempFolderTest {
   std::unique_ptr<TProgressDlg> Progress;
   std::unique_ptr<TAnimationFrm> View;
   std::vector<std::string> Opened;
+  // The information boxes shown.
+  std::vector<std::string> Told;
 };
 
 TEST_F(AviExportTest, ProgressDialog) {
@@ -256,6 +260,7 @@ TEST_F(AviExportTest, FilmHoldsTheEvenStepsOfOneCycle) {
   EXPECT_EQ(View->PositionTrackBar->value(), 0);
   EXPECT_EQ(m.CurrentStep, 0);
   EXPECT_EQ(Opened, std::vector<std::string>{film.string()});
+  EXPECT_TRUE(Told.empty());
   EXPECT_EQ(Leftovers({"film.avi"}), std::vector<std::string>{});
 
   // Frame k is the drawing of step 2k.
@@ -292,20 +297,39 @@ TEST_F(AviExportTest, CancelFilmsTheStepsTaken) {
   EXPECT_EQ(View->RunningLoop(), TLoop::None);
   // The pictures left by the cancelled clean-up go with the private folder.
   EXPECT_EQ(Leftovers({"film.avi"}), std::vector<std::string>{});
+  // Not played: the user is told it was cancelled and what the film holds.
+  EXPECT_TRUE(Opened.empty());
+  EXPECT_EQ(Told,
+            std::vector<std::string>{"The recording was cancelled: the film was saved as " + film.string() +
+                                     " with the 2 frames recorded until then (steps 0 to 2 of 120)."});
+
+  // Cancelled before the first frame: nothing to film, and the old film stays.
+  Told.clear();
+  WriteBytes(film, "the old film");
+  QTimer::singleShot(0, Progress.get(), [this] { Progress->CancelBtn->click(); });
+  View->ExportAVI(film.string());
+  EXPECT_EQ(ReadBytes(film), "the old film");
+  EXPECT_TRUE(Opened.empty());
+  EXPECT_EQ(Told, std::vector<std::string>{
+                      "The recording was cancelled before its first frame: no film was saved as " +
+                      film.string() + "."});
+  EXPECT_FALSE(Progress->isVisible());
+  EXPECT_EQ(View->RunningLoop(), TLoop::None);
+  EXPECT_EQ(Leftovers({"film.avi"}), std::vector<std::string>{});
 }
 
-// A film that the desktop opens no program for is named in an information box.
+// A whole film that the desktop opens no program for is named in an information box.
 TEST_F(AviExportTest, AFilmNoProgramOpensIsNamedInAnInformation) {
-  std::vector<QString> told;
-  SetInformationHandler([&told](const QString& text) { told.push_back(text); });
   shared::SetShellOpen([](const std::string&) { return false; });
+  TAniMechanism& m = View->Mechanism();
+  m.SetPositionCount(8);
+  View->MechanismChanged();
+  ASSERT_EQ(m.Len, 8);
   const fs::path film = dir / "film.avi";
-  CancelAt(3);
   View->ExportAVI(film.string());
-  SetInformationHandler(nullptr);
-  EXPECT_EQ(ReadFilm(film).Frames.size(), 2u);
-  EXPECT_EQ(told, std::vector<QString>{QString::fromStdString("The film was saved as " + film.string() +
-                                                              ", but the desktop opened no program for it")});
+  EXPECT_EQ(ReadFilm(film).Frames.size(), 5u);
+  EXPECT_EQ(Told, std::vector<std::string>{"The film was saved as " + film.string() +
+                                           ", but the desktop opened no program for it"});
 }
 
 // While the film runs only its Stop acts: Record, the pop-up's items and a drag in the drawing
@@ -367,24 +391,17 @@ TEST_F(AviExportTest, FailuresKeepTheOldFilmAndCloseTheDialog) {
     // Refused before the first step is recorded.
     bool early;
   };
-  // Every failure names the film and says why.
-  const std::string prefix = "Cannot write film file \"" + film.string() + "\": ";
+  // Every failure names the film and says why, once.
   const fs::path gone = dir / "gone" / "film.avi";
   const fs::path folder = dir / "folder.avi";
   int steps = 0;
   QObject::connect(Progress->ProgressBar1, &QProgressBar::valueChanged, Progress.get(), [&] { ++steps; });
   const Case cases[] = {
-      // The dialog's Cancel is the first thing the export sees.
-      {"cancel before the first frame",
-       [this] { QTimer::singleShot(0, Progress.get(), [this] { Progress->CancelBtn->click(); }); },
-       film,
-       prefix + "No bitmaps selected!",
-       {"film.avi"},
-       false},
       {"a file size limit",
        [&] { limit.emplace(picture + 4096); },
        film,
-       prefix + "Failed to add frame to AVI. Err=" + tooLarge,
+       "Failed to add frame to AVI. Err=" + std::string(tooLarge) + ", writing \"" + film.string() +
+           "\": the file would pass the limit on file size.",
        {"film.avi"},
        false},
       {"a folder that does not exist",

@@ -469,23 +469,26 @@ TEST_F(ExportsTest, AReportNoProgramOpensIsNamedInAnInformation) {
                                                    ", but the desktop opened no program for it"});
 }
 
-// A picture that cannot be saved ends the report: the error goes to the log, and the part
-// written is kept and opened.
+// A picture that cannot be saved fails the report as a whole: the message names the picture and
+// the reason, the earlier report of that name stays as it was, and nothing is opened.
 TEST_F(ExportsTest, ReportWithAFailingPicture) {
   const fs::path report = dir / "r.html";
+  shared::test::WriteBytes(report, "the earlier report");
+  shared::test::WriteBytes(dir / "rMech.jpg", "its drawing");
   fs::create_directory(dir / "rGraph.jpg");
   Answer(Report, true, [&] { Report.FileNameEdit->setText(QString::fromStdString(report.string())); });
-  View->WriteHTMLReport();
-  ASSERT_EQ(Log.Lines.size(), 2u);
-  EXPECT_EQ(Log.Lines[1], "Saved: " + report.string());
-  EXPECT_EQ(
-      Log.Lines[0].rfind("[Error] Cannot write picture file \"" + (dir / "rGraph.jpg").string() + "\"", 0),
-      0u)
-      << Log.Lines[0];
-  EXPECT_EQ(Opened, std::vector<std::string>{report.string()});
-  const std::string text = ReadBytes(report);
-  EXPECT_NE(text.find("rMech.jpg"), std::string::npos);
-  EXPECT_EQ(text.find("</html>"), std::string::npos);
+  try {
+    View->WriteHTMLReport();
+    ADD_FAILURE() << "written";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write picture file \"" + (dir / "rGraph.jpg").string() +
+                                             "\": a folder of that name exists.");
+  }
+  EXPECT_TRUE(Log.Lines.empty());
+  EXPECT_TRUE(Opened.empty());
+  EXPECT_EQ(ReadBytes(report), "the earlier report");
+  EXPECT_EQ(ReadBytes(dir / "rMech.jpg"), "its drawing");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 3);
 }
 
 TEST_F(ExportsTest, ReportThatCannotBeWritten) {

@@ -291,27 +291,19 @@ TEST_F(GraphFrmTest, ViewPassesTheGraphTexts) {
   EXPECT_EQ(book.Worksheet("Rotation")->Cell(1, 1)->Text, "Drehung");
 }
 
-// The picture keeps only the 16 colours of a 4-bit bitmap: a light grey background comes out
-// as the palette's silver (192), not as itself (208).
-TEST_F(GraphFrmTest, SaveJPEGQuantisesToSixteenColours) {
+// The report's picture keeps only the 16 colours of a 4-bit bitmap: a light grey background
+// comes out as the palette's silver (192), not as itself (208).
+TEST_F(GraphFrmTest, ReportPictureQuantisesToSixteenColours) {
   QPalette palette = Graph->PaintBox1->palette();
   palette.setColor(QPalette::Base, QColor(208, 208, 208));
   Graph->PaintBox1->setPalette(palette);
   Graph->resize(600, 180);
   Graph->PaintBox1->resize(580, 140);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-      ("graph-frm-test-picture-" + std::to_string(::getpid()) + ".jpg");
-  std::filesystem::remove(file);
-  Graph->SaveJPEG(file.string());
-  QImage image;
-  ASSERT_TRUE(image.load(QString::fromStdString(file.string())));
-  EXPECT_EQ(image.size(), QSize(580, 140));
+  const shared::TRaster picture = Graph->ReportPicture();
+  EXPECT_EQ(QSize(picture.Width, picture.Height), QSize(580, 140));
   // The bottom left corner is background: no text, grid or curve there.
-  const QColor corner = image.pixelColor(3, image.height() - 3);
-  EXPECT_NEAR(corner.red(), 192, 6);
-  EXPECT_NEAR(corner.green(), 192, 6);
-  EXPECT_NEAR(corner.blue(), 192, 6);
-  std::filesystem::remove(file);
+  const shared::TColor corner = picture.ColorAt(3, picture.Height - 3);
+  EXPECT_EQ(corner & 0xFFFFFF, 0xC0C0C0u);
 }
 
 }  // namespace

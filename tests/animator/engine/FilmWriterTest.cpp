@@ -113,7 +113,10 @@ TEST_F(FilmWriterTest, OneCycleFilmsItsEvenSteps) {
     Cycle(c.Len, c.Full);
     TFilmWriter film = Writer();
     const fs::path target = dir / "four.bar.avi";
-    film.Write(target.string());
+    const TFilmWriter::TRecorded recorded = film.Write(target.string());
+    EXPECT_FALSE(recorded.Cancelled);
+    EXPECT_EQ(recorded.Frames, int(c.Filmed.size()));
+    EXPECT_EQ(recorded.LastStep, c.Filmed.back());
 
     std::vector<int> all(size_t(c.Len) + 1);
     for (int s = 0; s <= c.Len; ++s) all[size_t(s)] = s;
@@ -155,20 +158,22 @@ TEST_F(FilmWriterTest, CancelFilmsTheStepsTaken) {
   Cycle(10, true);
   TFilmWriter film = Writer();
   film.Cancelled = [this] { return Progressed >= 3; };
-  film.Write((dir / "film.avi").string());
+  const TFilmWriter::TRecorded recorded = film.Write((dir / "film.avi").string());
+  EXPECT_TRUE(recorded.Cancelled);
+  EXPECT_EQ(recorded.Frames, 2);
+  EXPECT_EQ(recorded.LastStep, 2);
   EXPECT_EQ(Shown, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(FramesOf(dir / "film.avi"), (std::vector<std::string>{FrameOfStep(0), FrameOfStep(2)}));
   EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"film000.bmp", "film002.bmp"}));
 
   TFilmWriter none = Writer();
   none.Cancelled = [] { return true; };
-  none.FailurePrefix = "Cannot write film file: ";
   shared::test::WriteBytes(dir / "old.avi", "the old film");
   try {
     none.Write((dir / "old.avi").string());
     ADD_FAILURE() << "a film without frames";
   } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot write film file: No bitmaps selected!");
+    EXPECT_EQ(std::string(error.what()), "No bitmaps selected!");
   }
   EXPECT_EQ(shared::test::ReadBytes(dir / "old.avi"), "the old film");
 }

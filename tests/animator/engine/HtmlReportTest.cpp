@@ -1,9 +1,11 @@
 // The HTML report page without windows: its lines in order with the drawing heading and the
-// pictures, the part written after a failure, and a report file that
-// cannot be written, which leaves no picture behind.
+// pictures, and a report that fails on the way (a table, a picture, a file that cannot be
+// written), which leaves an earlier report of its name whole and nothing beside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "animator/engine/AniMechanism.h"
 #include "animator/engine/HtmlReport.h"
 #include "shared/Convert.h"
+#include "shared/PictureFile.h"
 #include "shared/ProjectInfo.h"
 #include "tests/shared/TestFiles.h"
 
@@ -44,17 +47,21 @@ class HtmlReportTest : public shared::test::TTempFolderTest {
     Report.Notice = "(C) Orvane";
     Report.Info = &Info;
     Report.Mechanism = &Mechanism;
-    Report.SaveDrawing = [this](const std::string& name) { SavePicture("drawing", name); };
+    Report.DrawingPicture = [this] { return Picture("drawing"); };
   }
   void TearDown() override {
     shared::FreeConvert();
     TTempFolderTest::TearDown();
   }
 
-  void SavePicture(const std::string& what, const std::string& name) {
-    if (what == Failing) throw std::runtime_error("Cannot write picture file \"" + name + "\": disk full.");
-    WriteBytes(name, what);
-    Saved.push_back(name);
+  // The drawing white, the graph black.
+  shared::TRaster Picture(const std::string& what) {
+    if (what == Failing) throw std::runtime_error("The " + what + " cannot be drawn.");
+    Taken.push_back(what);
+    return shared::TRaster(16, 8, what == "drawing" ? 0xFFFFFFFF : 0xFF000000);
+  }
+  void TakeGraph() {
+    Report.GraphPicture = [this] { return Picture("graph"); };
   }
 
   std::vector<std::string> Lines(const std::string& text) {
@@ -77,22 +84,23 @@ class HtmlReportTest : public shared::test::TTempFolderTest {
   TAniMechanism Mechanism;
   shared::TProjectInfo Info;
   THtmlReport Report;
-  std::vector<std::string> Saved;
+  std::vector<std::string> Taken;
   std::string Failing;
 };
 
 TEST_F(HtmlReportTest, LinesInOrder) {
   Report.Options = {true, true, false, false, true, false, false};
-  Report.SaveGraph = [this](const std::string& name) { SavePicture("graph", name); };
+  TakeGraph();
   Report.GraphSeriesName = "B<C>E";
   Mechanism.Optimized = 1;
-  std::string error;
-  const std::vector<std::string> written = Report.Save(error);
-  EXPECT_EQ(error, "");
+  const std::vector<std::string> written = Report.Save();
   const std::string drawing = (dir / "rMech.jpg").string();
   const std::string graph = (dir / "rGraph.jpg").string();
   EXPECT_EQ(written, (std::vector<std::string>{drawing, graph, Report.FileName}));
-  EXPECT_EQ(Saved, (std::vector<std::string>{drawing, graph}));
+  EXPECT_EQ(Taken, (std::vector<std::string>{"drawing", "graph"}));
+  // Each picture in its file as a JPEG picture.
+  EXPECT_EQ(ReadBytes(drawing), shared::JpegFileBytes(drawing, shared::TRaster(16, 8, 0xFFFFFFFF)));
+  EXPECT_EQ(ReadBytes(graph), shared::JpegFileBytes(graph, shared::TRaster(16, 8, 0xFF000000)));
   const std::string text = ReadBytes(Report.FileName);
   const std::vector<std::string> expected = {
       "<html>",
@@ -145,9 +153,9 @@ TEST_F(HtmlReportTest, LinesInOrder) {
 // Without the graph only the drawing is taken; a document name that is no path is shown as is.
 TEST_F(HtmlReportTest, HiddenGraphAndTables) {
   Report.Options = {false, true, true, true, false, true, true};
-  std::string error;
-  EXPECT_EQ(Report.Save(error).size(), 2u);
-  EXPECT_EQ(Saved, std::vector<std::string>{(dir / "rMech.jpg").string()});
+  EXPECT_EQ(Report.Save().size(), 2u);
+  EXPECT_EQ(Taken, std::vector<std::string>{"drawing"});
+  EXPECT_EQ(Files(), (std::set<std::string>{"r.html", "rMech.jpg"}));
   const std::string text = ReadBytes(Report.FileName);
   EXPECT_EQ(text.find("Graph.jpg"), std::string::npos);
   EXPECT_EQ(text.find("[Optimized]"), std::string::npos);
@@ -169,31 +177,80 @@ TEST_F(HtmlReportTest, HiddenGraphAndTables) {
   EXPECT_LT(pathAt, curve);
 }
 
-// A failing picture ends the lines: the report keeps what came before it, and the error is
-// handed back for the log.
-TEST_F(HtmlReportTest, FailureEndsTheLinesAndTheRestIsWritten) {
+// A report that fails on the way, in a table, a picture or a file, replaces nothing: the earlier
+// report of that name stays whole, page and pictures, and nothing is left beside it.
+TEST_F(HtmlReportTest, AFailedReportLeavesTheEarlierOneWhole) {
   Report.Options = {false, true, true, false, false, false, false};
-  Report.SaveGraph = [this](const std::string& name) { SavePicture("graph", name); };
-  Failing = "graph";
-  std::string error;
-  const std::vector<std::string> written = Report.Save(error);
-  EXPECT_EQ(error, "Cannot write picture file \"" + (dir / "rGraph.jpg").string() + "\": disk full.");
-  EXPECT_EQ(written, (std::vector<std::string>{(dir / "rMech.jpg").string(), Report.FileName}));
-  const std::vector<std::string> lines = Lines(ReadBytes(Report.FileName));
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "<tr><td><img src=\"rMech.jpg\"></td></tr>");
+  TakeGraph();
+  Report.Save();
+  const std::set<std::string> files = Files();
+  ASSERT_EQ(files, (std::set<std::string>{"r.html", "rMech.jpg", "rGraph.jpg"}));
+  std::map<std::string, std::string> before;
+  for (const std::string& name : files) before[name] = ReadBytes(dir / name);
+  const struct {
+    const char* what;
+    std::function<void()> fault;
+    std::string message;
+  } cases[] = {
+      {"a picture that cannot be drawn", [this] { Failing = "graph"; }, "The graph cannot be drawn."},
+      {"a folder in a picture's place",
+       [this] {
+         fs::rename(dir / "rGraph.jpg", dir / "saved");
+         fs::create_directory(dir / "rGraph.jpg");
+       },
+       "Cannot write picture file \"" + (dir / "rGraph.jpg").string() + "\": a folder of that name exists."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mechanism.Optimized = 1;
+    c.fault();
+    try {
+      Report.Save();
+      ADD_FAILURE() << "saved";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+    Failing.clear();
+    if (fs::is_directory(dir / "rGraph.jpg")) {
+      fs::remove(dir / "rGraph.jpg");
+      fs::rename(dir / "saved", dir / "rGraph.jpg");
+    }
+    EXPECT_EQ(Files(), files);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(dir / name), bytes) << name;
+  }
+}
+
+// A report written through a symbolic link is written where the link leads, and its pictures
+// beside it there: the page opened from its own folder shows them.
+TEST_F(HtmlReportTest, ThroughALinkThePicturesGoWhereThePageIs) {
+  Report.Options = {false, true, false, false, false, false, false};
+  TakeGraph();
+  fs::create_directories(dir / "links");
+  fs::create_directories(dir / "pages");
+  WriteBytes(dir / "pages" / "lift.html", "an older report");
+  fs::create_symlink("../pages/lift.html", dir / "links" / "r.html");
+  Report.FileName = (dir / "links" / "r.html").string();
+  const std::string drawing = (dir / "links" / ".." / "pages" / "liftMech.jpg").string();
+  const std::string graph = (dir / "links" / ".." / "pages" / "liftGraph.jpg").string();
+  EXPECT_EQ(Report.DrawingFileName(), drawing);
+  EXPECT_EQ(Report.Save(), (std::vector<std::string>{drawing, graph, Report.FileName}));
+  EXPECT_TRUE(fs::is_symlink(dir / "links" / "r.html"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "links"), {}), 1);
+  const std::string text = ReadBytes(dir / "pages" / "lift.html");
+  EXPECT_NE(text.find("<img src=\"liftMech.jpg\">"), std::string::npos);
+  EXPECT_NE(text.find("<img src=\"liftGraph.jpg\">"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(dir / "pages" / "liftMech.jpg"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "pages" / "liftGraph.jpg"));
 }
 
 // The pictures are named relative to the report, so a report moved with them, or mailed, still
 // shows them; names with blanks and accents are URL-encoded.
 TEST_F(HtmlReportTest, PicturesAreFoundBesideTheMovedReport) {
   Report.Options = {false, true, false, false, false, false, false};
-  Report.SaveGraph = [this](const std::string& name) { SavePicture("graph", name); };
+  TakeGraph();
   fs::create_directory(dir / "first");
   Report.FileName = (dir / "first" / "d\xC3\xA9j\xC3\xA0 vu.html").string();
-  std::string error;
-  Report.Save(error);
-  ASSERT_EQ(error, "");
+  Report.Save();
   fs::rename(dir / "first", dir / "moved");
   const fs::path report = dir / "moved" / fs::path(Report.FileName).filename();
   const std::string text = ReadBytes(report);
@@ -224,8 +281,7 @@ TEST_F(HtmlReportTest, PicturesAreFoundBesideTheMovedReport) {
 TEST_F(HtmlReportTest, EmptyProjectInformationHasNoTable) {
   Report.Options = {true, false, false, false, false, false, false};
   const auto tables = [this] {
-    std::string error;
-    Report.Save(error);
+    Report.Save();
     const std::string text = ReadBytes(Report.FileName);
     size_t count = 0;
     for (size_t at = text.find("<table"); at != std::string::npos; at = text.find("<table", at + 1)) ++count;
@@ -246,7 +302,7 @@ TEST_F(HtmlReportTest, EmptyProjectInformationHasNoTable) {
 // A report that cannot be written leaves none of its pictures.
 TEST_F(HtmlReportTest, UnwritableReportLeavesNothing) {
   Report.Options = {true, true, true, false, false, false, false};
-  Report.SaveGraph = [this](const std::string& name) { SavePicture("graph", name); };
+  TakeGraph();
   const struct {
     const char* what;
     fs::path target;
@@ -255,15 +311,13 @@ TEST_F(HtmlReportTest, UnwritableReportLeavesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Report.FileName = c.target.string();
-    std::string error;
-    EXPECT_THROW(Report.Save(error), std::runtime_error);
+    EXPECT_THROW(Report.Save(), std::runtime_error);
     EXPECT_EQ(Files(), std::set<std::string>{"taken.html"});
   }
   Report.FileName = dir.string() + "/";
-  Saved.clear();
-  std::string error;
-  EXPECT_THROW(Report.Save(error), std::runtime_error);
-  EXPECT_TRUE(Saved.empty()) << "no picture before the name is known to be a file's";
+  Taken.clear();
+  EXPECT_THROW(Report.Save(), std::runtime_error);
+  EXPECT_TRUE(Taken.empty()) << "no picture before the name is known to be a file's";
 }
 
 }  // namespace

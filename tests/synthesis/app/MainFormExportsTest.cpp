@@ -257,6 +257,16 @@ TEST_F(MainFormExportsTest, ExcelExportHandsTheChosenSheetsToTheDesktop) {
       [](const shared::TWorkbook&) -> std::string { throw std::runtime_error("No room"); });
   Form->FileExportToExcelItem->trigger();
   EXPECT_EQ(Errors, std::vector<QString>{"No room"});
+
+  // A book saved that nothing on the desktop opens: a notice, not an error, says where.
+  shared::SetWorkbookShow(
+      [](const shared::TWorkbook&) -> std::string { throw shared::TBookNotOpened("/tmp/Book7.xlsx"); });
+  Form->FileExportToExcelItem->trigger();
+  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Infos,
+            std::vector<QString>{"The workbook was saved as /tmp/Book7.xlsx, but the desktop opened no "
+                                 "program for it"});
+  EXPECT_EQ(Form->StatusPanels[3]->text(), "The workbook was saved as /tmp/Book7.xlsx");
 }
 
 // While a solution is optimised, the commands that read it or replace the project wait; the SAM

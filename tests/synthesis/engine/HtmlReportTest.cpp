@@ -364,8 +364,7 @@ TEST_F(HtmlReportTest, AMovedReportStillFindsItsPictures) {
 }
 
 TEST_F(HtmlReportTest, AReportThatCannotBeWrittenLeavesNothingAndSaysWhy) {
-  // A folder where the report file should go: the pictures beside it are saved first, then
-  // taken away again when the report fails.
+  // A folder where the report file should go: no picture is put beside it.
   fs::create_directories(dir / "gear12.html");
   try {
     report.Save();
@@ -382,6 +381,27 @@ TEST_F(HtmlReportTest, AReportThatCannotBeWrittenLeavesNothingAndSaysWhy) {
     EXPECT_THROW(report.Save(), std::runtime_error) << name;
   }
   EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
+// A report that fails replaces nothing of the earlier one of its name: a folder in the place of
+// its graph picture leaves page and pictures as they were.
+TEST_F(HtmlReportTest, AFailedReportLeavesTheEarlierOneWhole) {
+  report.Save();
+  const std::string page = ReadBytes(report.FileName);
+  const std::string mech = ReadBytes(report.MechPictureName());
+  fs::remove(report.GraphPictureName());
+  fs::create_directory(report.GraphPictureName());
+  report.Mechanism = nullptr;
+  try {
+    report.Save();
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write picture file \"" + report.GraphPictureName() +
+                                             "\": a folder of that name exists.");
+  }
+  EXPECT_EQ(ReadBytes(report.FileName), page);
+  EXPECT_EQ(ReadBytes(report.MechPictureName()), mech);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 3);
 }
 
 }  // namespace
