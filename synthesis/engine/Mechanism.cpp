@@ -60,9 +60,11 @@ bool WithinReach(const TComplexPointList& line, const TComplex& point, double re
 // Each control point of the curve matched to a step of the path, in the curve's order along
 // the path, the sum of the distances least: a path runs the curve when it passes its points in
 // turn, and where it comes back near a loop's ends on its way out, the nearest step alone could
-// be on the wrong pass. Distance[k - 1] is point k's distance from its step.
+// be on the wrong pass. Distance[k - 1] is point k's distance from its step, Step[k - 1] that
+// step (0-based: from path point Step + 1 to Step + 2).
 struct TOrderedMatch {
   std::vector<double> Distance;
+  std::vector<int32_t> Step;
   std::vector<double> Cost, Previous;
   std::vector<int32_t> From;
 };
@@ -71,6 +73,7 @@ void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatc
   const int32_t steps = path.Count() - 1;
   const int32_t count = curve.Count();
   match.Distance.assign(size_t(count), std::numeric_limits<double>::infinity());
+  match.Step.assign(size_t(count), 0);
   if (steps < 1 || count < 1) return;
   match.Cost.assign(size_t(steps), 0.0);
   match.From.assign(size_t(count) * size_t(steps), 0);
@@ -94,6 +97,7 @@ void MatchInOrder(const TPathPointList& path, const TSpline& curve, TOrderedMatc
   for (int32_t k = count; k >= 1; --k) {
     match.Distance[size_t(k - 1)] =
         std::sqrt(shared::SegmentDistance2(*curve.GetPoint(k), *path.GetPathPoint(at + 1), *path.GetPathPoint(at + 2)));
+    match.Step[size_t(k - 1)] = at;
     at = match.From[size_t(k - 1) * size_t(steps) + size_t(at)];
   }
 }
@@ -515,6 +519,31 @@ double TMechanism::CurveMiss(const TSpline& curve, bool fitting) const {
     }
   }
   return std::isfinite(worst) ? worst : kFailedMiss;
+}
+
+bool TMechanism::CurveOffsets(const TSpline& curve, std::vector<double>& offsets) const {
+  offsets.clear();
+  const double length = curve.CurveLength;
+  if (PathPoints.Count() < 2 || !(length > 0)) return false;
+  thread_local TOrderedMatch match;
+  MatchInOrder(PathPoints, curve, match);
+  for (int32_t k = 1; k <= curve.Count(); ++k) {
+    const TComplex& p = *curve.GetPoint(k);
+    const TComplex& a = *PathPoints.GetPathPoint(match.Step[size_t(k - 1)] + 1);
+    const TComplex& b = *PathPoints.GetPathPoint(match.Step[size_t(k - 1)] + 2);
+    // The nearest point of the matched step.
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double span = dx * dx + dy * dy;
+    const double t = span > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / span, 0.0, 1.0) : 0.0;
+    bool looped = false;
+    for (const TCurveLoop& loop : curve.Loops()) looped = looped || (k >= loop.First && k <= loop.Last);
+    const double scale = (looped ? kFitLoopShare : 1.0) * curve.PassTolerance(k);
+    offsets.push_back((p.X - a.X - t * dx) / scale);
+    offsets.push_back((p.Y - a.Y - t * dy) / scale);
+  }
+  for (const double o : offsets)
+    if (!std::isfinite(o)) return false;
+  return true;
 }
 
 double TMechanism::LoopShare(const TCurveLoop& loop, const TSpline& curve) const {
