@@ -25,7 +25,7 @@ namespace {
 // curve that crosses itself makes a loop the path has to be brought round: its candidates start
 // farther out and take longer (kLoopFitEntry, kLoopFitEvaluations).
 constexpr double kFitEntry = 2.0;
-constexpr double kLoopFitEntry = 5.0;
+constexpr double kLoopFitEntry = 10.0;
 // On a closed curve, where few candidates run at all, a refinement starts from as far out.
 constexpr double kClosedFitEntry = 5.0;
 constexpr double kFitFirstStep = 0.4;
@@ -59,6 +59,11 @@ constexpr double kRestartAbove = 0.05;
 constexpr double kRestartShare = 0.15;
 // How much a transmission angle short of its margin counts against the curve's offsets.
 constexpr double kTransmissionWeight = 10.0;
+// How much a loop run larger or smaller than the curve's counts, by the logarithm of the share.
+constexpr double kLoopWeight = 1.0;
+constexpr double kNoLoopShare = 0.1;
+// The shares of a loop a refined linkage may run, kLoopAim to its inverse.
+constexpr double kLoopAim = 0.6;
 // Keeps the damped matrix positive where a rotation moves no offset.
 constexpr double kDiagonalFloor = 1e-9;
 
@@ -268,6 +273,13 @@ void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* c
     for (size_t k = 0; k < fFreeCount; ++k) *fFree[k] = best[k];
   }
   RateDesign(curve, groundAreas, couplerAreas);
+  // What the refinement lists runs each loop of the curve well inside the bounds: the guard
+  // measures the loop on the smooth curve, and a path near the edge of its bound may lie beyond
+  // it measured on the control polygon.
+  for (const TCurveLoop& loop : curve.Loops()) {
+    const double share = Error.Valid ? LoopShare(loop, curve) : 0;
+    if (!(share >= kLoopAim && share <= 1 / kLoopAim)) Error.Valid = false;
+  }
   if (!Error.Valid && fallback) {
     RestoreRotations();
     RateDesign(curve, groundAreas, couplerAreas);
@@ -369,6 +381,10 @@ bool TFourbar::OffsetsOfDesign(const TSpline& curve, TAreaList* groundAreas, TAr
   const double keep = SynthOptions.MinTransAngle / kFitTarget;
   const double transmission = PathPoints.MinTransmissionAngle();
   offsets.push_back(transmission < keep ? kTransmissionWeight * (keep - transmission) / keep : 0.0);
+  // Each loop the curve makes between crossing sides: the share of it the path's own loop there
+  // encloses, brought to one (a path with no loop there counts as one enclosing a tenth).
+  for (const TCurveLoop& loop : curve.Loops())
+    offsets.push_back(kLoopWeight * std::log(std::max(LoopShare(loop, curve), kNoLoopShare)));
   return transmission > SynthOptions.MinTransAngle || SynthOptions.MinTransAngle <= 0;
 }
 

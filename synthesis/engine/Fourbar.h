@@ -77,8 +77,9 @@ class TFourbar : public TMechanism {
   // when the design as it stands cannot be measured.
   // Effort multiplies its iterations and designs.
   double LeastSquares(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, int32_t effort);
-  // CurveOffsets of the design as it stands; false when it cannot be built, run, or keep the
-  // minimum transmission angle.
+  // CurveOffsets of the design as it stands, then a term for the transmission angle and one for
+  // each loop of the curve; false when it cannot be built, run, or keep the minimum
+  // transmission angle.
   bool OffsetsOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas,
                        std::vector<double>& offsets);
   // (normal + damping * its diagonal) step = gradient, n unknowns; false when not solvable.
