@@ -24,10 +24,13 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <deque>
 #include <memory>
@@ -1276,7 +1279,20 @@ TEST_F(MainFormSolutionsTest, ADraggedJointMovesAsItsTypeAllowsAndTheStatusLineS
   list.UpdateViews();
   MarkSaved();
   const std::vector<shared::TComplex> fourbar = JointsOf(*list.Current);
-  DragInView(*Form, fourbar[1], shared::TComplex(fourbar[1].X + 0.1, fourbar[1].Y + 0.1));
+  // A pivot clear of the curve's points, which the view would pick first.
+  size_t joint = 0;
+  double clearance = -1;
+  for (size_t i = 0; i + 1 < fourbar.size(); ++i) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int32_t k = 1; k <= Form->Curve().Count(); ++k)
+      nearest = std::min(nearest, std::hypot(fourbar[i].X - Form->Curve().GetPoint(k)->X,
+                                             fourbar[i].Y - Form->Curve().GetPoint(k)->Y));
+    if (nearest > clearance) {
+      clearance = nearest;
+      joint = i;
+    }
+  }
+  DragInView(*Form, fourbar[joint], shared::TComplex(fourbar[joint].X + 0.1, fourbar[joint].Y + 0.1));
   EXPECT_EQ(status.text(), "Fourbar joints are not dragged");
   const std::vector<shared::TComplex> after = JointsOf(*list.Current);
   for (size_t i = 0; i < after.size(); ++i) {
