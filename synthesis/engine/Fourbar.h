@@ -1,6 +1,6 @@
 // TFourbar: mechanism type 0 and the base of every chain type; one Generate makes one candidate
-// (precision points, random rotations, dyad synthesis and polishing, areas, path, and a fit to the
-// curve when the path runs but misses it).
+// (precision points, random rotations, dyad synthesis and polishing, areas, path, and a refinement
+// onto the curve when the path runs near it).
 #pragma once
 
 #include <array>
@@ -55,7 +55,8 @@ class TFourbar : public TMechanism {
  private:
   // A candidate whose path runs within reach of the curve is refined before it is listed:
   // fitted first when it misses a closed or looped curve, then LeastSquares, then rated again in
-  // full. One that passed before, or once fitted, and fails after keeps its earlier rotations.
+  // full; on a looped curve it must run each loop well inside the bounds. One that passed
+  // before, or once fitted, and fails after keeps its earlier rotations.
   void Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
   // Synthesis, constraints and the full rating at the rotations as they stand.
   void RateDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
@@ -74,8 +75,7 @@ class TFourbar : public TMechanism {
   double MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
   // Damped Gauss-Newton steps over the free rotations on the curve's CurveOffsets; the rotations
   // end at the best design it visited. The root mean square of the offsets there; kFailedMiss
-  // when the design as it stands cannot be measured.
-  // Effort multiplies its iterations and designs.
+  // when the design as it stands cannot be measured. Effort multiplies its iterations and designs.
   double LeastSquares(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, int32_t effort);
   // CurveOffsets of the design as it stands, then a term for the transmission angle and one for
   // each loop of the curve; false when it cannot be built, run, or keep the minimum
