@@ -56,7 +56,7 @@ struct TFourbarShape {
 };
 
 // A curve of the family: the stretch of the coupler curve from one share of its length to another
-// (0 to 1 the whole closed curve, started at crank angle 0), and whether the search was tuned on it.
+// (0 to 1 the whole closed curve, started at crank angle 0).
 struct TFamilyCurve {
   const char* Name;
   TFourbarShape Shape;
@@ -218,7 +218,7 @@ TEST_P(SynthtoolFamilyTest, QuickSearchFindsTheFourbarThatDrewTheCurve) {
 }
 
 // Closed curves, closed curves that cross themselves, and open stretches (one of them round a
-// loop). The last two were left out while the search was tuned.
+// loop). OpenHalf, CrossingTall and OpenShort were not searched while the refinement was tuned.
 const TFamilyCurve kFamily[] = {
     {"ClosedCrankRocker", {1.0, 0.3, 0.9, 0.8, {0.3, -0.5}}, 0, 1},
     {"ClosedWide", {1.0, 0.25, 1.1, 0.9, {0.8, 0.4}}, 0, 1},
@@ -230,8 +230,8 @@ const TFamilyCurve kFamily[] = {
     {"OpenWide", {1.0, 0.25, 1.1, 0.9, {0.8, 0.4}}, 0.3, 0.9},
     {"OpenRoundLoop", {1.0, 0.287, 0.901, 0.931, {0.559, -0.681}}, 0.1, 0.95},
     {"OpenLong", {1.0, 0.35, 1.2, 1.1, {1.0, 0.5}}, 0.5, 0.95},
-    {"UntunedClosed", {1.2, 0.33, 1.0, 1.05, {0.45, 0.6}}, 0, 1},
-    {"UntunedOpen", {0.9, 0.22, 0.85, 0.75, {0.2, -0.4}}, 0.2, 0.75},
+    {"ClosedRaised", {1.2, 0.33, 1.0, 1.05, {0.45, 0.6}}, 0, 1},
+    {"OpenShort", {0.9, 0.22, 0.85, 0.75, {0.2, -0.4}}, 0.2, 0.75},
 };
 
 INSTANTIATE_TEST_SUITE_P(KnownFourbars, SynthtoolFamilyTest, testing::ValuesIn(kFamily),
