@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 
 #include "synthesis/engine/Area.h"
 #include "synthesis/engine/Drawing.h"
@@ -24,7 +25,9 @@ namespace {
 // curve that crosses itself makes a loop the path has to be brought round: its candidates start
 // farther out and take longer (kLoopFitEntry, kLoopFitEvaluations).
 constexpr double kFitEntry = 2.0;
-constexpr double kLoopFitEntry = 5.0;
+constexpr double kLoopFitEntry = 10.0;
+// On a closed curve, where few candidates run at all, a refinement starts from as far out.
+constexpr double kClosedFitEntry = 5.0;
 constexpr double kFitFirstStep = 0.4;
 constexpr int32_t kFitRounds = 6;
 constexpr int32_t kFitSteps = 30;
@@ -33,6 +36,42 @@ constexpr int32_t kLoopFitEvaluations = 400;
 constexpr double kFitTarget = 0.8;
 // A loop's fit still this far out after kFitEvaluations seldom comes in.
 constexpr double kFitHopeless = 1.5;
+// Then every candidate near the curve, passing or fitted, is refined by least squares: the
+// control points' offsets from the path (matched in the curve's order) are brought down by
+// Levenberg-Marquardt steps over the same rotations, on paths of kRefineSteps increments, at
+// most kRefineIterations steps and kRefineEvaluations designs. Derivatives by forward
+// differences of kDifference radians; it stops once a step gains less than kSettled of the sum.
+constexpr int32_t kRefineSteps = 60;
+constexpr int32_t kRefineIterations = 12;
+constexpr int32_t kRefineEvaluations = 120;
+constexpr double kDifference = 1e-6;
+constexpr double kSettled = 1e-3;
+constexpr double kFirstDamping = 1e-2;
+constexpr double kMinDamping = 1e-6;
+constexpr double kMaxDamping = 1e4;
+// Few candidates come near a closed or looped curve: each of those is given kClosedEffort times
+// the iterations and designs, and restarts.
+constexpr int32_t kClosedEffort = 4;
+// Restarts on closed and looped curves: at most kRestarts, while the root mean square offset is
+// above kRestartAbove (in tolerances), each from moves of up to kRestartShare of MaxAngle.
+constexpr int32_t kRestarts = 6;
+constexpr double kRestartAbove = 0.05;
+constexpr double kRestartShare = 0.15;
+// How much a transmission angle short of its margin counts against the curve's offsets.
+constexpr double kTransmissionWeight = 10.0;
+// How much a loop run larger or smaller than the curve's counts, by the logarithm of the share.
+constexpr double kLoopWeight = 1.0;
+constexpr double kNoLoopShare = 0.1;
+// The shares of a loop a refined linkage may run, kLoopAim to its inverse.
+constexpr double kLoopAim = 0.6;
+// Keeps the damped matrix positive where a rotation moves no offset.
+constexpr double kDiagonalFloor = 1e-9;
+
+// A fraction in [0, 1] from the refinement's own generator, which leaves the program's draws as
+// they are.
+double Fraction(std::minstd_rand& moves) {
+  return double(moves() - moves.min()) / double(moves.max() - moves.min());
+}
 
 }  // namespace
 
@@ -48,6 +87,7 @@ std::unique_ptr<TMechanism> TFourbar::Clone() const {
 }
 
 bool TFourbar::CheckPrecisionPositions() {
+  if (!TDyad::PositionsChecked) return true;
   StoreJoints();
   Error.PP = 1.0;
   const TLink* input = Links.InputLink ? Links.InputLink : Links.GetLink(2);
@@ -171,6 +211,7 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
     if (!couplerAreas->IsEmpty()) couplerAreas->RandomPoint(Links.Offset);
   }
   Error.Valid = Synthesize();
+  const bool synthesised = Error.Valid;
   if (Error.Valid) {
     DyadOptimize.Mechanism = this;
     DyadOptimize.Curve = nullptr;
@@ -186,14 +227,97 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
   if (Error.Valid) {
     fPathRan = false;
     SimulatePath(&curve);
-    // Where candidates seldom follow the curve, a closed one or one that makes a loop or bends
-    // round a lobe, the near misses are fitted; on other curves enough follow it as drawn.
-    if (!Error.Valid && fPathRan &&
-        (PrecisionPoints.Closed || !curve.Loops().empty() || !curve.Lobes().empty()))
-      FitToCurve(curve, groundAreas, couplerAreas);
+    if (fPathRan) Refine(curve, groundAreas, couplerAreas);
+  } else if (!synthesised && (PrecisionPoints.Closed || !curve.Loops().empty() || !curve.Lobes().empty()) &&
+             RunsLoosely(groundAreas, couplerAreas)) {
+    // Few draws run a closed or looped curve at all: one that does without closing at every
+    // precision position is a start for the refinement too.
+    Error.Valid = false;
+    Refine(curve, groundAreas, couplerAreas);
   }
   // The solution list ranks by the total: a valid candidate needs it.
   if (Error.Valid) Error.CalcTotal();
+}
+
+void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
+  const bool loops = !curve.Loops().empty();
+  // The path that was just rated, at the full step count, says whether refining is worth its cost.
+  const bool lobes = !curve.Lobes().empty();
+  const double entry = loops ? kLoopFitEntry : PrecisionPoints.Closed || lobes ? kClosedFitEntry : kFitEntry;
+  if (!(FitMiss(curve) < entry)) return;
+  CollectRotations();
+  // A candidate that passes as drawn is kept should its refinement not pass.
+  bool fallback = Error.Valid;
+  if (fallback) SaveRotations();
+  // A closed or looped curve's near misses are first brought round the curve.
+  if (!Error.Valid && (PrecisionPoints.Closed || loops) && FitToCurve(curve, groundAreas, couplerAreas)) {
+    RateDesign(curve, groundAreas, couplerAreas);
+    fallback = Error.Valid;
+    if (fallback) SaveRotations();
+  }
+  const bool closed = PrecisionPoints.Closed || loops || lobes;
+  double rms = LeastSquares(curve, groundAreas, couplerAreas, closed ? kClosedEffort : 1);
+  if (closed) {
+    // Few candidates come near such a curve: those that settle short of it start again from
+    // moves about where they settled, and the best is kept.
+    std::array<double, 2 * TLinkList::kCapacity> best{};
+    for (size_t k = 0; k < fFreeCount; ++k) best[k] = *fFree[k];
+    std::minstd_rand moves(1);
+    for (int32_t restart = 0; restart < kRestarts && rms > kRestartAbove; ++restart) {
+      for (size_t k = 0; k < fFreeCount; ++k)
+        *fFree[k] = std::clamp(best[k] + kRestartShare * fFreeStep[k] * (2 * Fraction(moves) - 1), -fFreeBound[k],
+                              fFreeBound[k]);
+      const double again = LeastSquares(curve, groundAreas, couplerAreas, kClosedEffort);
+      if (again < rms) {
+        rms = again;
+        for (size_t k = 0; k < fFreeCount; ++k) best[k] = *fFree[k];
+      }
+    }
+    for (size_t k = 0; k < fFreeCount; ++k) *fFree[k] = best[k];
+  }
+  RateDesign(curve, groundAreas, couplerAreas);
+  // What the refinement lists runs each loop of the curve well inside the bounds: the guard
+  // measures the loop on the smooth curve, and a path near the edge of its bound may lie beyond
+  // it measured on the control polygon.
+  for (const TCurveLoop& loop : curve.Loops()) {
+    const double share = Error.Valid ? LoopShare(loop, curve) : 0;
+    if (!(share >= kLoopAim && share <= 1 / kLoopAim)) {
+      Error.Valid = false;
+      Refusal = TRefusal::Loop;
+    }
+  }
+  if (!Error.Valid && fallback) {
+    RestoreRotations();
+    RateDesign(curve, groundAreas, couplerAreas);
+  }
+}
+
+void TFourbar::RateDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
+  Error.Reset();
+  Error.Valid = Synthesize();
+  if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
+  if (Error.Valid) SimulatePath(&curve);
+}
+
+void TFourbar::CollectRotations() {
+  fFreeCount = 0;
+  for (int32_t i = 2; i <= Links.Count() && fFreeCount + 2 <= fFree.size(); ++i) {
+    TLink& link = *Links.GetLink(i);
+    for (const size_t j : {size_t(5), size_t(9)}) {
+      if (link.Fixed[j]) continue;
+      fFree[fFreeCount] = &link.Rot[j];
+      fFreeStep[fFreeCount] = link.MaxAngle;
+      fFreeBound[fFreeCount++] = std::max(link.MaxAngle, std::fabs(link.Rot[j]));
+    }
+  }
+}
+
+void TFourbar::SaveRotations() {
+  for (size_t k = 0; k < fFreeCount; ++k) fSaved[k] = *fFree[k];
+}
+
+void TFourbar::RestoreRotations() {
+  for (size_t k = 0; k < fFreeCount; ++k) *fFree[k] = fSaved[k];
 }
 
 double TFourbar::FitMiss(const TSpline& curve) const {
@@ -204,33 +328,27 @@ double TFourbar::FitMiss(const TSpline& curve) const {
   return std::max(CurveMiss(curve, true), turn);
 }
 
-double TFourbar::MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
+bool TFourbar::RunsLoosely(TAreaList* groundAreas, TAreaList* couplerAreas) {
+  Error.Reset();
+  TDyad::PositionsChecked = false;
   Error.Valid = Synthesize();
+  TDyad::PositionsChecked = true;
   if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
-  if (!Error.Valid) return kFailedMiss;
   PathPoints.Clear();
-  if (!RunInput(EndsOnLast())) return kFailedMiss;
-  return FitMiss(curve);
+  if (Error.Valid) Error.Valid = RunInput(EndsOnLast());
+  return Error.Valid;
 }
 
-void TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
-  // The path that just missed, at the full step count, says whether a fit is worth its cost.
+double TFourbar::MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
+  return RunsLoosely(groundAreas, couplerAreas) ? FitMiss(curve) : kFailedMiss;
+}
+
+bool TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
   double best = FitMiss(curve);
-  Error.Valid = false;
   const bool loops = !curve.Loops().empty();
-  if (!(best < (loops ? kLoopFitEntry : kFitEntry))) return;
   const int32_t budget = loops ? kLoopFitEvaluations : kFitEvaluations;
-  std::array<double*, 2 * TLinkList::kCapacity> rotations{};
   std::array<double, 2 * TLinkList::kCapacity> steps{};
-  size_t count = 0;
-  for (int32_t i = 2; i <= Links.Count() && count + 2 <= rotations.size(); ++i) {
-    TLink& link = *Links.GetLink(i);
-    for (const size_t j : {size_t(5), size_t(9)}) {
-      if (link.Fixed[j]) continue;
-      rotations[count] = &link.Rot[j];
-      steps[count++] = link.MaxAngle * kFitFirstStep;
-    }
-  }
+  for (size_t k = 0; k < fFreeCount; ++k) steps[k] = fFreeStep[k] * kFitFirstStep;
   const int32_t fullSteps = InputFunction.Steps();
   InputFunction.SetSteps(kFitSteps);
   bool improved = false;
@@ -241,9 +359,9 @@ void TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaLis
   for (int32_t round = 0; round < kFitRounds && searching(); ++round) {
     for (bool moved = true; moved && searching();) {
       moved = false;
-      for (size_t k = 0; k < count; ++k) {
+      for (size_t k = 0; k < fFreeCount; ++k) {
         for (const double sign : {1.0, -1.0}) {
-          *rotations[k] += sign * steps[k];
+          *fFree[k] += sign * steps[k];
           const double miss = MissOfDesign(curve, groundAreas, couplerAreas);
           ++evaluations;
           if (miss < best) {
@@ -251,17 +369,139 @@ void TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaLis
             moved = improved = true;
             break;
           }
-          *rotations[k] -= sign * steps[k];
+          *fFree[k] -= sign * steps[k];
         }
       }
     }
-    for (size_t k = 0; k < count; ++k) steps[k] /= 2;
+    for (size_t k = 0; k < fFreeCount; ++k) steps[k] /= 2;
   }
   InputFunction.SetSteps(fullSteps);
-  Error.Valid = improved && Synthesize();
-  if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
-  // The full rating at every step, the bounds of every listed solution, is the guard.
-  if (Error.Valid) SimulatePath(&curve);
+  return improved;
+}
+
+bool TFourbar::OffsetsOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas,
+                               std::vector<double>& offsets) {
+  if (!RunsLoosely(groundAreas, couplerAreas) || !CurveOffsets(curve, offsets)) return false;
+  // The transmission angle as one more offset: nothing while it keeps a margin over the
+  // minimum, growing as it closes in, so that steps turn away from the dead points smoothly.
+  const double keep = SynthOptions.MinTransAngle / kFitTarget;
+  const double transmission = PathPoints.MinTransmissionAngle();
+  offsets.push_back(transmission < keep ? kTransmissionWeight * (keep - transmission) / keep : 0.0);
+  // Each loop the curve makes between crossing sides: the share of it the path's own loop there
+  // encloses, brought to one (a path with no loop there counts as one enclosing a tenth).
+  for (const TCurveLoop& loop : curve.Loops())
+    offsets.push_back(kLoopWeight * std::log(std::max(LoopShare(loop, curve), kNoLoopShare)));
+  return transmission > SynthOptions.MinTransAngle || SynthOptions.MinTransAngle <= 0;
+}
+
+double TFourbar::LeastSquares(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, int32_t effort) {
+  const size_t n = fFreeCount;
+  if (n == 0) return kFailedMiss;
+  double result = kFailedMiss;
+  const int32_t fullSteps = InputFunction.Steps();
+  InputFunction.SetSteps(kRefineSteps);
+  auto squares = [](const std::vector<double>& r) {
+    double sum = 0;
+    for (const double v : r) sum += v * v;
+    return sum;
+  };
+  int32_t evaluations = 1;
+  if (OffsetsOfDesign(curve, groundAreas, couplerAreas, fOffsets)) {
+    const size_t m = fOffsets.size();
+    double cost = squares(fOffsets);
+    double damping = kFirstDamping;
+    std::array<double, 2 * TLinkList::kCapacity> gradient{}, step{}, start{};
+    std::array<double, 4 * TLinkList::kCapacity * TLinkList::kCapacity> normal{};
+    const int32_t maxIter = effort * kRefineIterations;
+    const int32_t maxEval = effort * kRefineEvaluations;
+    for (int32_t iteration = 0; iteration < maxIter && evaluations < maxEval; ++iteration) {
+      // The offsets' derivatives by forward differences; a rotation whose move fails stays put.
+      fJacobian.assign(m * n, 0.0);
+      for (size_t k = 0; k < n; ++k) {
+        const double base = *fFree[k];
+        // Inwards at the edge of the range.
+        *fFree[k] = base + (base + kDifference > fFreeBound[k] ? -kDifference : kDifference);
+        ++evaluations;
+        if (OffsetsOfDesign(curve, groundAreas, couplerAreas, fTrial) && fTrial.size() == m)
+          for (size_t i = 0; i < m; ++i) fJacobian[i * n + k] = (fTrial[i] - fOffsets[i]) / (*fFree[k] - base);
+        *fFree[k] = base;
+      }
+      for (size_t a = 0; a < n; ++a) {
+        gradient[a] = 0;
+        for (size_t i = 0; i < m; ++i) gradient[a] += fJacobian[i * n + a] * fOffsets[i];
+        for (size_t b = 0; b <= a; ++b) {
+          double sum = 0;
+          for (size_t i = 0; i < m; ++i) sum += fJacobian[i * n + a] * fJacobian[i * n + b];
+          normal[a * n + b] = normal[b * n + a] = sum;
+        }
+      }
+      // Levenberg-Marquardt: a damped Gauss-Newton step, damped harder while steps fail.
+      bool accepted = false;
+      while (!accepted && evaluations < maxEval && damping < kMaxDamping) {
+        if (!SolveDamped(normal, gradient, damping, n, step)) {
+          damping *= 10;
+          continue;
+        }
+        // A rotation stays within the range it is drawn from: beyond it the link is no longer
+        // what the type exports (a slider's guide is a rocker that barely turns).
+        for (size_t k = 0; k < n; ++k) {
+          start[k] = *fFree[k];
+          *fFree[k] = std::clamp(start[k] - step[k], -fFreeBound[k], fFreeBound[k]);
+        }
+        ++evaluations;
+        const bool built = OffsetsOfDesign(curve, groundAreas, couplerAreas, fTrial) && fTrial.size() == m;
+        const double trial = built ? squares(fTrial) : kFailedMiss;
+        if (trial < cost) {
+          accepted = true;
+          const bool settled = cost - trial < kSettled * cost;
+          cost = trial;
+          fOffsets.swap(fTrial);
+          damping = std::max(damping / 10, kMinDamping);
+          if (settled) iteration = maxIter;
+        } else {
+          for (size_t k = 0; k < n; ++k) *fFree[k] = start[k];
+          damping *= 10;
+        }
+      }
+      if (!accepted) break;
+    }
+    result = std::sqrt(cost / double(m));
+  }
+  InputFunction.SetSteps(fullSteps);
+  return result;
+}
+
+bool TFourbar::SolveDamped(const std::array<double, 4 * TLinkList::kCapacity * TLinkList::kCapacity>& normal,
+                           const std::array<double, 2 * TLinkList::kCapacity>& gradient, double damping, size_t n,
+                           std::array<double, 2 * TLinkList::kCapacity>& step) {
+  // Cholesky of the damped normal matrix, then the two triangular solutions.
+  std::array<double, 4 * TLinkList::kCapacity * TLinkList::kCapacity> l{};
+  for (size_t a = 0; a < n; ++a) {
+    for (size_t b = 0; b <= a; ++b) {
+      double sum = normal[a * n + b];
+      if (a == b) sum += damping * (normal[a * n + a] + kDiagonalFloor);
+      for (size_t c = 0; c < b; ++c) sum -= l[a * n + c] * l[b * n + c];
+      if (a == b) {
+        if (!(sum > 0)) return false;
+        l[a * n + a] = std::sqrt(sum);
+      } else {
+        l[a * n + b] = sum / l[b * n + b];
+      }
+    }
+  }
+  for (size_t a = 0; a < n; ++a) {
+    double sum = gradient[a];
+    for (size_t c = 0; c < a; ++c) sum -= l[a * n + c] * step[c];
+    step[a] = sum / l[a * n + a];
+  }
+  for (size_t a = n; a-- > 0;) {
+    double sum = step[a];
+    for (size_t c = a + 1; c < n; ++c) sum -= l[c * n + a] * step[c];
+    step[a] = sum / l[a * n + a];
+  }
+  for (size_t a = 0; a < n; ++a)
+    if (!std::isfinite(step[a])) return false;
+  return true;
 }
 
 }  // namespace vesk

@@ -1,9 +1,11 @@
 // TFourbar: mechanism type 0 and the base of every chain type; one Generate makes one candidate
-// (precision points, random rotations, dyad synthesis and polishing, areas, path, and a fit to the
-// curve when the path runs but misses it).
+// (precision points, random rotations, dyad synthesis and polishing, areas, path, and a refinement
+// onto the curve when the path runs near it).
 #pragma once
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "synthesis/engine/Dyad.h"
 #include "synthesis/engine/MechOptimize.h"
@@ -15,7 +17,8 @@ class TFourbar : public TMechanism {
  public:
   TFourbar();
 
-  // Steps the input to precision positions 2..9 and rates the coupler point there (Error.PP).
+  // Steps the input to precision positions 2..9 and rates the coupler point there (Error.PP);
+  // true without a step while TDyad::PositionsChecked is off.
   bool CheckPrecisionPositions() override;
   std::unique_ptr<TMechanism> Clone() const override;
   // One candidate; a valid one ends with its error total computed.
@@ -51,15 +54,50 @@ class TFourbar : public TMechanism {
   virtual bool EndsOnLast() const { return true; }
 
  private:
-  // A candidate whose path runs but misses the curve: a pattern search over the free rotations
-  // at positions 5 and 9 on CurveMiss, then the full rating. Valid when the rating passes.
-  void FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
-  // FitMiss of the design as it stands; kFailedMiss when it cannot be built or run.
+  // A candidate whose path runs within reach of the curve is refined before it is listed:
+  // fitted first when it misses a closed or looped curve, then LeastSquares, then rated again in
+  // full; on a looped curve it must run each loop well inside the bounds. One that passed
+  // before, or once fitted, and fails after keeps its earlier rotations.
+  void Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
+  // Synthesis, constraints and the full rating at the rotations as they stand.
+  void RateDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
+  // The free rotations at positions 5 and 9 (fFree, with each link's MaxAngle in fFreeStep and
+  // the range a refinement keeps them in, that or wider where the draw lies beyond, in fFreeBound).
+  void CollectRotations();
+  void SaveRotations();
+  void RestoreRotations();
+  // A pattern search over the free rotations on FitMiss. True when it moved them.
+  bool FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
+  // The design as it stands synthesised without closing at every precision position (see
+  // TDyad::PositionsChecked), within the link checks and areas, and run over the input's range
+  // (RunInput): whether it ran, in Error.Valid too. Error is reset first.
+  bool RunsLoosely(TAreaList* groundAreas, TAreaList* couplerAreas);
+  // FitMiss of the design as it stands; kFailedMiss when it cannot be built or run loosely.
   double MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
+  // Damped Gauss-Newton steps over the free rotations on the curve's CurveOffsets; the rotations
+  // end at the best design it visited. The root mean square of the offsets there; kFailedMiss
+  // when the design as it stands cannot be measured. Effort multiplies its iterations and designs.
+  double LeastSquares(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, int32_t effort);
+  // CurveOffsets of the design as it stands, then a term for the transmission angle and one for
+  // each loop of the curve; false when it cannot be built, run, or keep the minimum
+  // transmission angle.
+  bool OffsetsOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas,
+                       std::vector<double>& offsets);
+  // (normal + damping * its diagonal) step = gradient, n unknowns; false when not solvable.
+  static bool SolveDamped(const std::array<double, 4 * TLinkList::kCapacity * TLinkList::kCapacity>& normal,
+                          const std::array<double, 2 * TLinkList::kCapacity>& gradient, double damping, size_t n,
+                          std::array<double, 2 * TLinkList::kCapacity>& step);
   // The last RatePath's input ran its whole range: what it missed can be measured.
   bool fPathRan = false;
   // What the fit minimises: CurveMiss while fitting, and the smallest transmission angle.
   double FitMiss(const TSpline& curve) const;
+  std::array<double*, 2 * TLinkList::kCapacity> fFree{};
+  std::array<double, 2 * TLinkList::kCapacity> fFreeStep{};
+  std::array<double, 2 * TLinkList::kCapacity> fFreeBound{};
+  std::array<double, 2 * TLinkList::kCapacity> fSaved{};
+  size_t fFreeCount = 0;
+  // Kept between candidates so that refining allocates nothing once they have grown.
+  std::vector<double> fOffsets, fTrial, fJacobian;
 };
 
 }  // namespace vesk

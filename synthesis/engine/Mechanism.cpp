@@ -60,10 +60,10 @@ bool WithinReach(const TComplexPointList& line, const TComplex& point, double re
 // Each control point of the curve matched to a step of the path, in the curve's order along
 // the path, the sum of the distances least: a path runs the curve when it passes its points in
 // turn, and where it comes back near a loop's ends on its way out, the nearest step alone could
-// be on the wrong pass. Distance[k - 1] is point k's distance from its step.
+// be on the wrong pass. Distance[k - 1] is point k's distance from its step, Step[k - 1] that
+// step (0-based: from path point Step + 1 to Step + 2).
 struct TOrderedMatch {
   std::vector<double> Distance;
-  // Step[k - 1]: point k's step, the side from path point Step + 1 to Step + 2.
   std::vector<int32_t> Step;
   std::vector<double> Cost, Previous;
   std::vector<int32_t> From;
@@ -560,6 +560,31 @@ double TMechanism::CurveMiss(const TSpline& curve, bool fitting) const {
       worst = std::max(worst, share(LobeShareOf(PathPoints, match, curve, lobe)));
   }
   return std::isfinite(worst) ? worst : kFailedMiss;
+}
+
+bool TMechanism::CurveOffsets(const TSpline& curve, std::vector<double>& offsets) const {
+  offsets.clear();
+  const double length = curve.CurveLength;
+  if (PathPoints.Count() < 2 || !(length > 0)) return false;
+  thread_local TOrderedMatch match;
+  MatchInOrder(PathPoints, curve, match);
+  for (int32_t k = 1; k <= curve.Count(); ++k) {
+    const TComplex& p = *curve.GetPoint(k);
+    const TComplex& a = *PathPoints.GetPathPoint(match.Step[size_t(k - 1)] + 1);
+    const TComplex& b = *PathPoints.GetPathPoint(match.Step[size_t(k - 1)] + 2);
+    // The nearest point of the matched step.
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double span = dx * dx + dy * dy;
+    const double t = span > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / span, 0.0, 1.0) : 0.0;
+    bool looped = false;
+    for (const TCurveLoop& loop : curve.Loops()) looped = looped || (k >= loop.First && k <= loop.Last);
+    const double scale = (looped ? kFitLoopShare : 1.0) * curve.PassTolerance(k);
+    offsets.push_back((p.X - a.X - t * dx) / scale);
+    offsets.push_back((p.Y - a.Y - t * dy) / scale);
+  }
+  for (const double o : offsets)
+    if (!std::isfinite(o)) return false;
+  return true;
 }
 
 double TMechanism::LoopShare(const TCurveLoop& loop, const TSpline& curve) const {

@@ -268,6 +268,10 @@ class TMechanism {
   // encloses any of it) and the control points count by their root mean square, those on a loop
   // held to kFitLoopShare of their tolerance, so that a path through a loop's middle is far out.
   double CurveMiss(const TSpline& curve, bool fitting = false) const;
+  // The control points matched to the simulated path as CurveMiss matches them: per point its
+  // offset from the nearest point of its step (x, then y), over its tolerance as the fit
+  // counts it. False when there is no path to measure or an offset is not finite.
+  bool CurveOffsets(const TSpline& curve, std::vector<double>& offsets) const;
   // How much of a loop of the curve the simulated path runs: the area of the loop the path makes
   // where it crosses itself nearest the curve's crossing (within the largest PassTolerance) over
   // the curve loop's, negative run the other way round; 0 when the path makes no loop there.

@@ -25,10 +25,13 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <deque>
 #include <memory>
@@ -1303,7 +1306,20 @@ TEST_F(MainFormSolutionsTest, ADraggedJointMovesAsItsTypeAllowsAndTheStatusLineS
   list.UpdateViews();
   MarkSaved();
   const std::vector<shared::TComplex> fourbar = JointsOf(*list.Current);
-  DragInView(*Form, fourbar[1], shared::TComplex(fourbar[1].X + 0.1, fourbar[1].Y + 0.1));
+  // A pivot clear of the curve's points, which the view would pick first.
+  size_t joint = 0;
+  double clearance = -1;
+  for (size_t i = 0; i + 1 < fourbar.size(); ++i) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int32_t k = 1; k <= Form->Curve().Count(); ++k)
+      nearest = std::min(nearest, std::hypot(fourbar[i].X - Form->Curve().GetPoint(k)->X,
+                                             fourbar[i].Y - Form->Curve().GetPoint(k)->Y));
+    if (nearest > clearance) {
+      clearance = nearest;
+      joint = i;
+    }
+  }
+  DragInView(*Form, fourbar[joint], shared::TComplex(fourbar[joint].X + 0.1, fourbar[joint].Y + 0.1));
   EXPECT_EQ(status.text(), "Fourbar joints are not dragged");
   const std::vector<shared::TComplex> after = JointsOf(*list.Current);
   for (size_t i = 0; i < after.size(); ++i) {
@@ -1398,13 +1414,27 @@ TEST_F(MainFormSolutionsTest, TheDragMessageAndTheChosenRowGoWithTheirSolution) 
   Generate(600);
   ASSERT_GE(list.Count(), 3);
   QTableWidget& grid = *Form->StringGrid1;
-  const auto dragJoint2 = [&] {
-    const shared::TComplex at = *list.Current->Joints.Items(2);
+  // A joint clear of the curve's points, which the view would pick first.
+  const auto dragJoint = [&] {
+    const TMechanism& shown = *list.Current;
+    int32_t joint = 1;
+    double clearance = -1;
+    for (int32_t i = 1; i <= shown.Joints.Count(); ++i) {
+      double nearest = std::numeric_limits<double>::infinity();
+      for (int32_t k = 1; k <= Form->Curve().Count(); ++k)
+        nearest = std::min(nearest, std::hypot(shown.Joints.Items(i)->X - Form->Curve().GetPoint(k)->X,
+                                               shown.Joints.Items(i)->Y - Form->Curve().GetPoint(k)->Y));
+      if (nearest > clearance) {
+        clearance = nearest;
+        joint = i;
+      }
+    }
+    const shared::TComplex at = *shown.Joints.Items(joint);
     DragInView(*Form, at, shared::TComplex(at.X + 0.1, at.Y));
     ASSERT_EQ(status.text(), "Fourbar joints are not dragged");
-    // The pick chose joint 2's row.
+    // The pick chose that joint's row.
     ASSERT_FALSE(grid.selectedItems().empty());
-    EXPECT_EQ(grid.selectedItems().front()->row(), 2);
+    EXPECT_EQ(grid.selectedItems().front()->row(), joint);
   };
   const std::pair<const char*, std::function<void()>> removals[] = {
       {"another shown", [&] { Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(2)); }},
@@ -1422,7 +1452,7 @@ TEST_F(MainFormSolutionsTest, TheDragMessageAndTheChosenRowGoWithTheirSolution) 
   Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(0));
   for (const auto& [name, remove] : removals) {
     SCOPED_TRACE(name);
-    dragJoint2();
+    dragJoint();
     remove();
     EXPECT_EQ(status.text(), "");
     EXPECT_TRUE(grid.selectedItems().empty());

@@ -159,6 +159,34 @@ TEST_F(DyadTest, APointOutOfReachFailsAtItsPosition) {
   }
 }
 
+// While a refinement searches, a dyad closes at positions 5 and 9 alone: a point out of reach
+// elsewhere does not fail it and nothing is written there; a branch other than the one solved
+// for at 5 still does.
+TEST_F(DyadTest, WithoutPositionsCheckedOnlyFiveAndNineAreClosed) {
+  for (const bool branch : {false, true}) {
+    SCOPED_TRACE(branch ? "rotation at 5 off the solved one" : "point 3 out of reach");
+    TLink crank, coupler;
+    for (int j : {5, 9}) {
+      crank.Rot[j] = fb.beta[j];
+      coupler.Rot[j] = fb.alpha[j];
+    }
+    TDyad d;
+    d.WLink = &crank;
+    d.ZLink = &coupler;
+    d.WFree = d.ZFree = true;
+    for (int j = 1; j <= 9; ++j) d.Points[j] = FromCx(fb.P[j]);
+    d.Points[3] = FromCx(fb.A0 + Cx(20, 20));
+    ASSERT_TRUE(d.Solve());
+    if (branch) crank.Rot[5] += 0.01;
+    TDyad::PositionsChecked = false;
+    const bool closed = d.Check();
+    TDyad::PositionsChecked = true;
+    EXPECT_EQ(closed, !branch);
+    for (int j : {2, 3, 4, 6, 7, 8}) EXPECT_EQ(crank.Rot[j], 0.0) << j;
+    EXPECT_FALSE(d.Check());
+  }
+}
+
 TEST_F(DyadTest, RotationsAtFiveAndNineMustBeReproduced) {
   // After Solve the stored rotation at 5 or 9 is moved by delta: the closed loop then gives back
   // the solved one, which must match the stored one to 1e-5.

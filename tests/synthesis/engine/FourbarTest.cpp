@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "synthesis/engine/Area.h"
 #include "synthesis/engine/Random.h"
@@ -200,6 +201,38 @@ TEST_F(FourbarTest, GeneratedCandidatesHitTheirPrecisionPointsAndRateTheirPath) 
     EXPECT_GT(m.PathPoints.MinTransmissionAngle(), SynthOptions.MinTransAngle);
   }
   EXPECT_GE(valid, 6);
+}
+
+// The curve is drawn through the coupler path of a known four-bar: candidates are refined onto
+// it. Every control point within 0.2 % of the curve's length of the path the candidate's own
+// linkage runs (by the test's loop closure at fine steps), where the bounds of a listed
+// solution allow a tenth.
+TEST_F(FourbarTest, GeneratedCandidatesAreRefinedOntoACurveAFourbarTraces) {
+  TSpline curve;
+  vesktest::FillCurve(curve);
+  TRandom random(20261210);
+  TRandomScope scope(random);
+  TFourbar m;
+  int valid = 0, close = 0;
+  for (int n = 0; n < 20000 && valid < 6; ++n) {
+    m.Generate(curve, nullptr, nullptr);
+    if (!m.Error.Valid) continue;
+    ++valid;
+    const TLoop loop = TLoop::Of(m);
+    const double range = m.Links.GetLink(2)->Rot[9];
+    std::vector<Cx> path;
+    for (int k = 0; k <= 2000; ++k) path.push_back(loop.Pose(k * range / 2000)->J5);
+    double worst = 0;
+    for (int i = 1; i <= curve.Count(); ++i) {
+      double nearest = std::abs(path.front() - ToCx(*curve.GetPoint(i)));
+      for (const Cx& p : path) nearest = std::min(nearest, std::abs(p - ToCx(*curve.GetPoint(i))));
+      worst = std::max(worst, nearest);
+    }
+    close += worst < 0.002 * curve.CurveLength ? 1 : 0;
+  }
+  EXPECT_GE(valid, 6);
+  // A refinement can settle short of the curve; most come onto it.
+  EXPECT_GE(close, 4);
 }
 
 TEST_F(FourbarTest, StepsBeyondThePathCapacityAreRefused) {

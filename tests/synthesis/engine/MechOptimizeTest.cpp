@@ -214,6 +214,10 @@ TEST_F(MechOptimizeTest, DyadPolishEndsValidOnlyWhereItSynthesises) {
 TEST_F(MechOptimizeTest, UndoOptimizeGivesBackTheGeneratedTotal) {
   TFourbar m;
   GenerateValid(m, 5);
+  // Generation leaves its candidates refined to the curve: moved off that, the optimiser has
+  // a way to go.
+  m.Links.GetLink(2)->Rot[5] += 0.01;
+  ASSERT_EQ(m.Rate(&curve, nullptr, nullptr), TRating::Rated);
   const double generated = m.Error.Total;
   const auto rotations = m.Links.GetLink(2)->Rot;
   m.Links.SaveRotations();
