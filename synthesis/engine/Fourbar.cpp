@@ -242,8 +242,7 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
 void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
   const bool loops = !curve.Loops().empty();
   // The path that was just rated, at the full step count, says whether refining is worth its cost.
-  const bool lobes = !curve.Lobes().empty();
-  const double entry = loops ? kLoopFitEntry : PrecisionPoints.Closed || lobes ? kClosedFitEntry : kFitEntry;
+  const double entry = loops ? kLoopFitEntry : PrecisionPoints.Closed ? kClosedFitEntry : kFitEntry;
   if (!(FitMiss(curve) < entry)) return;
   CollectRotations();
   // A candidate that passes as drawn is kept should its refinement not pass.
@@ -255,7 +254,7 @@ void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* c
     fallback = Error.Valid;
     if (fallback) SaveRotations();
   }
-  const bool closed = PrecisionPoints.Closed || loops || lobes;
+  const bool closed = PrecisionPoints.Closed || loops;
   double rms = LeastSquares(curve, groundAreas, couplerAreas, closed ? kClosedEffort : 1);
   if (closed) {
     // Few candidates come near such a curve: those that settle short of it start again from
