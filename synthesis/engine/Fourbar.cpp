@@ -227,19 +227,19 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
   if (Error.Valid) {
     fPathRan = false;
     SimulatePath(&curve);
-    if (fPathRan) Refine(curve, groundAreas, couplerAreas);
+    if (fPathRan) Refine(curve, groundAreas, couplerAreas, false);
   } else if (!synthesised && (PrecisionPoints.Closed || !curve.Loops().empty() || !curve.Lobes().empty()) &&
-             RunsLoosely(groundAreas, couplerAreas)) {
+             Runs(groundAreas, couplerAreas, true)) {
     // Few draws run a closed or looped curve at all: one that does without closing at every
     // precision position is a start for the refinement too.
     Error.Valid = false;
-    Refine(curve, groundAreas, couplerAreas);
+    Refine(curve, groundAreas, couplerAreas, true);
   }
   // The solution list ranks by the total: a valid candidate needs it.
   if (Error.Valid) Error.CalcTotal();
 }
 
-void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
+void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely) {
   const bool loops = !curve.Loops().empty();
   // The path that was just rated, at the full step count, says whether refining is worth its cost.
   const double entry = loops ? kLoopFitEntry : PrecisionPoints.Closed ? kClosedFitEntry : kFitEntry;
@@ -249,7 +249,7 @@ void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* c
   bool fallback = Error.Valid;
   if (fallback) SaveRotations();
   // A closed or looped curve's near misses are first brought round the curve.
-  if (!Error.Valid && (PrecisionPoints.Closed || loops) && FitToCurve(curve, groundAreas, couplerAreas)) {
+  if (!Error.Valid && (PrecisionPoints.Closed || loops) && FitToCurve(curve, groundAreas, couplerAreas, loosely)) {
     RateDesign(curve, groundAreas, couplerAreas);
     fallback = Error.Valid;
     if (fallback) SaveRotations();
@@ -293,6 +293,8 @@ void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* c
 
 void TFourbar::RateDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
   Error.Reset();
+  // The tally reads the first bound this design fails, not one an earlier design failed.
+  Refusal = TRefusal::NotBuilt;
   Error.Valid = Synthesize();
   if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
   if (Error.Valid) SimulatePath(&curve);
@@ -327,9 +329,9 @@ double TFourbar::FitMiss(const TSpline& curve) const {
   return std::max(CurveMiss(curve, true), turn);
 }
 
-bool TFourbar::RunsLoosely(TAreaList* groundAreas, TAreaList* couplerAreas) {
+bool TFourbar::Runs(TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely) {
   Error.Reset();
-  TDyad::PositionsChecked = false;
+  TDyad::PositionsChecked = !loosely;
   Error.Valid = Synthesize();
   TDyad::PositionsChecked = true;
   if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
@@ -338,11 +340,11 @@ bool TFourbar::RunsLoosely(TAreaList* groundAreas, TAreaList* couplerAreas) {
   return Error.Valid;
 }
 
-double TFourbar::MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
-  return RunsLoosely(groundAreas, couplerAreas) ? FitMiss(curve) : kFailedMiss;
+double TFourbar::MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely) {
+  return Runs(groundAreas, couplerAreas, loosely) ? FitMiss(curve) : kFailedMiss;
 }
 
-bool TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
+bool TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely) {
   double best = FitMiss(curve);
   const bool loops = !curve.Loops().empty();
   const int32_t budget = loops ? kLoopFitEvaluations : kFitEvaluations;
@@ -361,7 +363,7 @@ bool TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaLis
       for (size_t k = 0; k < fFreeCount; ++k) {
         for (const double sign : {1.0, -1.0}) {
           *fFree[k] += sign * steps[k];
-          const double miss = MissOfDesign(curve, groundAreas, couplerAreas);
+          const double miss = MissOfDesign(curve, groundAreas, couplerAreas, loosely);
           ++evaluations;
           if (miss < best) {
             best = miss;
@@ -380,7 +382,7 @@ bool TFourbar::FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaLis
 
 bool TFourbar::OffsetsOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas,
                                std::vector<double>& offsets) {
-  if (!RunsLoosely(groundAreas, couplerAreas) || !CurveOffsets(curve, offsets)) return false;
+  if (!Runs(groundAreas, couplerAreas, true) || !CurveOffsets(curve, offsets)) return false;
   // The transmission angle as one more offset: nothing while it keeps a margin over the
   // minimum, growing as it closes in, so that steps turn away from the dead points smoothly.
   const double keep = SynthOptions.MinTransAngle / kFitTarget;

@@ -57,8 +57,9 @@ class TFourbar : public TMechanism {
   // A candidate whose path runs within reach of the curve is refined before it is listed:
   // fitted first when it misses a closed or looped curve, then LeastSquares, then rated again in
   // full; on a looped curve it must run each loop well inside the bounds. One that passed
-  // before, or once fitted, and fails after keeps its earlier rotations.
-  void Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
+  // before, or once fitted, and fails after keeps its earlier rotations. Loosely: the candidate
+  // was drawn without closing at every precision position, and is fitted so.
+  void Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely);
   // Synthesis, constraints and the full rating at the rotations as they stand.
   void RateDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
   // The free rotations at positions 5 and 9 (fFree, with each link's MaxAngle in fFreeStep and
@@ -66,14 +67,14 @@ class TFourbar : public TMechanism {
   void CollectRotations();
   void SaveRotations();
   void RestoreRotations();
-  // A pattern search over the free rotations on FitMiss. True when it moved them.
-  bool FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
-  // The design as it stands synthesised without closing at every precision position (see
-  // TDyad::PositionsChecked), within the link checks and areas, and run over the input's range
-  // (RunInput): whether it ran, in Error.Valid too. Error is reset first.
-  bool RunsLoosely(TAreaList* groundAreas, TAreaList* couplerAreas);
-  // FitMiss of the design as it stands; kFailedMiss when it cannot be built or run loosely.
-  double MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
+  // A pattern search over the free rotations on FitMiss (MissOfDesign). True when it moved them.
+  bool FitToCurve(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely);
+  // The design as it stands synthesised, loosely without closing at every precision position
+  // (see TDyad::PositionsChecked), within the link checks and areas, and run over the input's
+  // range (RunInput): whether it ran, in Error.Valid too. Error is reset first.
+  bool Runs(TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely);
+  // FitMiss of the design as it stands; kFailedMiss when it cannot be built or run.
+  double MissOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely);
   // Damped Gauss-Newton steps over the free rotations on the curve's CurveOffsets; the rotations
   // end at the best design it visited. The root mean square of the offsets there; kFailedMiss
   // when the design as it stands cannot be measured. Effort multiplies its iterations and designs.

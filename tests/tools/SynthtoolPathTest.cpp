@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <fstream>
@@ -289,6 +290,9 @@ struct TTraceCase {
   int type;
   // Prescribed total input rotation in degrees, 0 for none.
   double totalIn;
+  // Valid solutions the search found before candidates near the curve were refined: refining
+  // must not find fewer.
+  int atLeast;
 };
 
 void PrintTo(const TTraceCase& c, std::ostream* out) { *out << c.curve << ", type " << c.type; }
@@ -357,6 +361,7 @@ TEST_P(SynthtoolTraceTest, ThreeBestFollowTheWholeCurve) {
       if (steps == 720) kept += inBounds ? 1 : 0;
     }
   }
+  EXPECT_GE(valid, c.atLeast);
   std::cout << "TRACE " << c.curve << " type " << c.type << " valid " << valid << " listed " << list.Count()
             << " bounded " << kept << " worst " << worst << " of tolerance " << worstShare << std::endl;
 }
@@ -449,13 +454,28 @@ std::vector<TTraceCase> TraceCases() {
   // The triangle, the S-curve, the stadium, the hook and the looped curve of the tests above
   // were left out while the bounds and the engine's checks were worked out. A total input
   // rotation above a turn on the open arc lists nothing.
-  const std::pair<const char*, double> curves[] = {
-      {"trace-ellipse.txt", 0},       {"trace-d-shape.txt", 0},  {"trace-kidney.txt", 0},
-      {"trace-crossing.txt", 0},      {"trace-bean.txt", 0},     {"trace-arc.txt", 1000},
-      {"trace-small-ellipse.txt", 0}, {"trace-triangle.txt", 0}, {"trace-s-curve.txt", 0},
-      {"trace-stadium.txt", 0},       {"trace-hook.txt", 0},     {"looped-curve.txt", 0}};
-  for (const auto& [curve, totalIn] : curves)
-    for (int type : {0, 1, 2, 3, 5, 6, 7, 8}) cases.push_back({curve, type, totalIn});
+  struct TCurve {
+    const char* file;
+    double totalIn;
+    // By chain type, in the order of types below.
+    std::array<int, 8> atLeast;
+  };
+  const TCurve curves[] = {{"trace-ellipse.txt", 0, {5, 0, 0, 2, 0, 4, 31, 0}},
+                           {"trace-d-shape.txt", 0, {5, 0, 1, 1, 1, 4, 25, 0}},
+                           {"trace-kidney.txt", 0, {7, 0, 1, 0, 0, 3, 11, 2}},
+                           {"trace-crossing.txt", 0, {4, 0, 4, 2, 4, 4, 5, 0}},
+                           {"trace-bean.txt", 0, {5, 0, 0, 0, 0, 2, 28, 0}},
+                           {"trace-arc.txt", 1000, {0, 0, 0, 0, 0, 0, 0, 0}},
+                           {"trace-small-ellipse.txt", 0, {6, 0, 0, 1, 0, 2, 30, 1}},
+                           {"trace-triangle.txt", 0, {6, 0, 0, 1, 0, 4, 24, 0}},
+                           {"trace-s-curve.txt", 0, {31, 0, 0, 1, 4, 31, 26, 5}},
+                           {"trace-stadium.txt", 0, {12, 0, 1, 1, 0, 5, 37, 1}},
+                           {"trace-hook.txt", 0, {127, 5, 196, 16, 47, 127, 245, 6}},
+                           {"looped-curve.txt", 0, {5, 0, 2, 0, 0, 3, 7, 0}}};
+  const int types[] = {0, 1, 2, 3, 5, 6, 7, 8};
+  for (const TCurve& curve : curves)
+    for (size_t k = 0; k < std::size(types); ++k)
+      cases.push_back({curve.file, types[k], curve.totalIn, curve.atLeast[k]});
   return cases;
 }
 
