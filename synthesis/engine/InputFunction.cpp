@@ -1,6 +1,7 @@
 // The synthesis input function: law parameters, law values, stepping, inversion and record.
 #include "synthesis/engine/InputFunction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -184,7 +185,8 @@ double TInputFunction::TimeOfPosition(double x) const {
       // Xmax = 0: the input never moves, so it is everywhere at the start.
       return fRate == 0 ? 0 : x / fRate;
     case kLawConstantAcceleration:
-      return fAccel == 0 ? 0 : std::sqrt(2 * x / fAccel);
+      // A path's first position may lie a rounding before the start, the other side of zero.
+      return fAccel == 0 ? 0 : std::sqrt(std::max(0.0, 2 * x / fAccel));
     default:
       return InverseTime(x);
   }

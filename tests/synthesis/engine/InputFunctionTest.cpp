@@ -127,6 +127,12 @@ TEST(SynthInputFunctionTest, TimeOfPositionInvertsEveryLaw) {
   EXPECT_EQ(f.TimeOfPosition(2), 0.5);
   f.SetFunctionType(kLawCycloidal);
   EXPECT_NEAR(f.Position(f.TimeOfPosition(1e-9)), 1e-9, 1e-12);
+  // A position a rounding before the start, either way round, is the start: not NaN.
+  f.SetFunctionType(kLawConstantAcceleration);
+  for (const double S : {1.0, -1.0}) {
+    f.SetXmax(S);
+    EXPECT_EQ(f.TimeOfPosition(-S * 1e-17), 0.0) << S;
+  }
 }
 
 TEST(SynthInputFunctionTest, StandingInputGivesTimeZero) {
