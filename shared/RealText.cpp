@@ -127,8 +127,10 @@ TRealText ClassifyReal(std::string_view text, double& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
   if (end != text.data() + text.size()) return TRealText::NoNumber;
   if (error == std::errc::result_out_of_range) {
-    if (!BeyondLargest(text)) return TRealText::NoNumber;
-    parsed = text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    // Below the smallest double a number is zero to every computation, as a file that wrote it
+    // meant.
+    const double magnitude = BeyondLargest(text) ? HUGE_VAL : 0.0;
+    parsed = text.front() == '-' ? -magnitude : magnitude;
   } else if (error != std::errc()) {
     return TRealText::NoNumber;
   }

@@ -31,7 +31,7 @@ enum class TRealText {
   // "NAN", "INF" or "INFINITY" in any case and with either sign, or a decimal number beyond the
   // largest double: no value of a file or a dialog may be one.
   NotFinite,
-  // Anything else (a decimal number too small for a double included).
+  // Anything else. A decimal number too small for a double is Finite: zero, of its sign.
   NoNumber,
 };
 

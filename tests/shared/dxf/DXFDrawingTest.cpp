@@ -222,7 +222,7 @@ TEST(DXFDrawingTest, MalformedGroupsRaiseAndKeepWhatWasRead) {
       {head + " 10\nabc\n", "DXF line 16: real number expected, found \"abc\""},
       {head + " 62\n1.5e10\n", "DXF line 16: integer expected, found \"1.5e10\""},
       {head + "ten\n0\n", "DXF line 15: group code expected, found \"ten\""},
-      {head + " 40\n1e-400\n", "DXF line 16: real number expected, found \"1e-400\""},
+      {head + " 40\n1,5\n", "DXF line 16: real number expected, found \"1,5\""},
   };
   for (const TCase& c : cases) {
     TDXFDrawing drawing;
