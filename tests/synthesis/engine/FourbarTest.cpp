@@ -142,6 +142,42 @@ TEST_F(FourbarTest, TransmissionAngleAtTheBoundIsInvalid) {
   SynthOptions.MinTransAngle = saved;
 }
 
+// A design drawn at another size is the same design: the same seeded draws on the known curve at
+// 100 times and at a hundredth of its size pass and fail alike, for the same reason.
+TEST_F(FourbarTest, GenerationIsTheSameAtEverySize) {
+  struct TDraw {
+    bool valid;
+    TRefusal refusal;
+  };
+  auto draws = [](double size) {
+    TSpline known;
+    vesktest::FillCurve(known);
+    TSpline curve;
+    for (int32_t i = 1; i <= known.Count(); ++i)
+      curve.Add(std::make_unique<TPrePoint>(size * known.GetPoint(i)->X, size * known.GetPoint(i)->Y));
+    curve.Recalc();
+    TRandom random(20261213);
+    TRandomScope scope(random);
+    TFourbar m;
+    std::vector<TDraw> made;
+    for (int n = 0; n < 20000; ++n) {
+      m.Generate(curve, nullptr, nullptr);
+      made.push_back({m.Error.Valid, m.Refusal});
+    }
+    return made;
+  };
+  const std::vector<TDraw> one = draws(1);
+  EXPECT_GT(std::count_if(one.begin(), one.end(), [](const TDraw& d) { return d.valid; }), 10);
+  for (const double size : {100.0, 0.01}) {
+    const std::vector<TDraw> other = draws(size);
+    int differ = 0;
+    for (size_t n = 0; n < one.size(); ++n) {
+      differ += one[n].valid == other[n].valid && one[n].refusal == other[n].refusal ? 0 : 1;
+    }
+    EXPECT_EQ(differ, 0) << "at " << size << " times the size";
+  }
+}
+
 // Seeded generation on the curve of the known four-bar: every valid candidate is checked from
 // its own joints and rotations by the test's loop closure.
 TEST_F(FourbarTest, GeneratedCandidatesHitTheirPrecisionPointsAndRateTheirPath) {
@@ -164,8 +200,9 @@ TEST_F(FourbarTest, GeneratedCandidatesHitTheirPrecisionPointsAndRateTheirPath) 
       ASSERT_TRUE(pose);
       EXPECT_LT(std::abs(pose->J5 - point(i)), 1e-5) << i;
     }
+    // Each miss in curve lengths.
     double pp = 1;
-    for (int i = 2; i <= 9; ++i) pp *= 1 + std::abs(point(i) - loop.Pose(input.Rot[i])->J5);
+    for (int i = 2; i <= 9; ++i) pp *= 1 + std::abs(point(i) - loop.Pose(input.Rot[i])->J5) / curve.CurveLength;
     EXPECT_NEAR(m.Error.PP, pp, 1e-12 * pp);
 
     const int steps = m.InputFunction.Steps();
