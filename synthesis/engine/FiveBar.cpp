@@ -75,7 +75,7 @@ bool TFiveBar::Synthesize() {
   const double r = Links.Ratio;
   wheel2.Rot[5] = r * input.Rot[5];
   wheel2.Rot[9] = r * input.Rot[9];
-  Links.Offset = TComplex(0, kOffsetY);
+  Links.Offset = TComplex(0, kOffsetY * LengthUnit());
 
   // Dyad 2 finds how the output body turns, which dyad 1's points follow: it closes first.
   Dyad2.Aim(wheel2, true, body, true, PrecisionPoints);

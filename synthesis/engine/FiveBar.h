@@ -25,7 +25,8 @@ class TFiveBar : public TFourbar {
   // The wheels' radii (R1 at J1, R2 at J4) and belt angle F for the ratio and pivot distance;
   // false when they cannot be built.
   static bool WheelGeometry(double ratio, double distance, double& r1, double& r2, double& f);
-  // Coupler point to the joint of the two dyads.
+  // Coupler point to the joint of the two dyads, in curve lengths (LengthUnit): the same shape
+  // drawn larger or smaller gets the same linkage.
   static constexpr double kOffsetY = 0.05;
 
  protected:

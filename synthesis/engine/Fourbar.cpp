@@ -94,7 +94,7 @@ bool TFourbar::CheckPrecisionPositions() {
   bool ok = input != nullptr;
   // Distances in curve lengths: in metres the product weighs them differently on a large curve
   // than on a small one, and the dyad optimisation would find another linkage for the same shape.
-  const double unit = Links.RefLength > 0 && std::isfinite(Links.RefLength) ? Links.RefLength : 1.0;
+  const double unit = LengthUnit();
   for (int32_t a = 2; a <= PrecisionPoints.Count(); ++a) {
     if (ok) ok = StepInput(input->RelativeRotation(a, a - 1));
     const TJoint* point = Joints.Origin();

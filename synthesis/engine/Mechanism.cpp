@@ -25,7 +25,8 @@ namespace {
 
 // Input link's default maximum rotation: 1.9 pi.
 constexpr double kInputMaxAngle = 5.969026041820607;
-// Coupler point on precision points 5 and 9 after the moves of the base simulation.
+// Coupler point on precision points 5 and 9 after the moves of the base simulation, in curve
+// lengths.
 constexpr double kPrecisionTolerance = 1e-10;
 // One turn of the input, with room for the rounding of a total typed in degrees.
 constexpr double kOneTurn = 2 * std::numbers::pi * (1 + 1e-12);
@@ -424,7 +425,7 @@ void TMechanism::SimulatePath(const TSpline* curve) {
     if (!p || !origin) return false;
     TComplex d;
     d.Sub(*origin, *p);
-    return d.Abs() < kPrecisionTolerance;
+    return d.Abs() < kPrecisionTolerance * LengthUnit();
   };
   bool valid = p5 && p9 && input;
   int32_t m = 0;
@@ -464,6 +465,10 @@ double TMechanism::InputRange() const {
   if (!PrecisionPoints.Closed) return last;
   if (PrecisionPoints.InTotal) return PrecisionPoints.TotalIn;
   return std::copysign(2 * std::numbers::pi, last);
+}
+
+double TMechanism::LengthUnit() const {
+  return Links.RefLength > 0 && std::isfinite(Links.RefLength) ? Links.RefLength : 1.0;
 }
 
 bool TMechanism::PassesPrecisionPoints() const {

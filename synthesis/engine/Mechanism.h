@@ -246,6 +246,9 @@ class TMechanism {
   // How far the input turns over the path: to its rotation at position 9, or on a closed curve
   // once round the loop (the prescribed total, else a whole turn the way it turns to 9).
   double InputRange() const;
+  // The length the synthesis measures its own closeness in: the curve's (the link list's
+  // RefLength), 1 where that is none, so that a shape is synthesised alike at any size.
+  double LengthUnit() const;
   // The simulated path passes every precision point within kPrecisionShare of the curve's
   // length (the link list's RefLength; the precision points' own polygon when that is none).
   bool PassesPrecisionPoints() const;

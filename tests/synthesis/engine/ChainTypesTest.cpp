@@ -289,9 +289,10 @@ TEST_F(ChainTypesTest, FiveBarBuildsItsWheelsOnTheSynthesisedPivots) {
   TFiveBar m;
   ASSERT_TRUE(Generated(m));
   const double r = m.Links.Ratio;
-  // The coupler point hangs 0.05 below the joint of the dyads.
+  // The coupler point hangs 0.05 curve lengths below the joint of the dyads.
   EXPECT_NEAR(At(m, 7).X - At(m, 8).X, 0, 1e-15);
-  EXPECT_NEAR(At(m, 7).Y - At(m, 8).Y, 0.05, 1e-15);
+  EXPECT_NEAR(At(m, 7).Y - At(m, 8).Y, 0.05 * m.Links.RefLength, 1e-15);
+  EXPECT_NE(m.Links.RefLength, 1.0);
   const TComplex j1 = At(m, 1), j4 = At(m, 4);
   const double d = std::hypot(j4.X - j1.X, j4.Y - j1.Y);
   const TComplex t1(At(m, 2).X - j1.X, At(m, 2).Y - j1.Y), t2(At(m, 5).X - j4.X, At(m, 5).Y - j4.Y);

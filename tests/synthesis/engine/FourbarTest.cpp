@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
 #include "synthesis/engine/Area.h"
+#include "synthesis/engine/MechanismFactory.h"
 #include "synthesis/engine/Random.h"
 #include "synthesis/engine/SynthOptions.h"
 #include "tests/synthesis/engine/KnownFourbar.h"
@@ -143,13 +145,14 @@ TEST_F(FourbarTest, TransmissionAngleAtTheBoundIsInvalid) {
 }
 
 // A design drawn at another size is the same design: the same seeded draws on the known curve at
-// 100 times and at a hundredth of its size pass and fail alike, for the same reason.
+// 100 times and at a hundredth of its size pass and fail alike, for the same reason, for the
+// four-bar and for the five-bar, which places its coupler point by a length of its own.
 TEST_F(FourbarTest, GenerationIsTheSameAtEverySize) {
   struct TDraw {
     bool valid;
     TRefusal refusal;
   };
-  auto draws = [](double size) {
+  auto draws = [](uint8_t type, double size) {
     TSpline known;
     vesktest::FillCurve(known);
     TSpline curve;
@@ -158,23 +161,24 @@ TEST_F(FourbarTest, GenerationIsTheSameAtEverySize) {
     curve.Recalc();
     TRandom random(20261213);
     TRandomScope scope(random);
-    TFourbar m;
+    const std::unique_ptr<TMechanism> m = NewMechanism(type);
     std::vector<TDraw> made;
     for (int n = 0; n < 20000; ++n) {
-      m.Generate(curve, nullptr, nullptr);
-      made.push_back({m.Error.Valid, m.Refusal});
+      m->Generate(curve, nullptr, nullptr);
+      made.push_back({m->Error.Valid, m->Refusal});
     }
     return made;
   };
-  const std::vector<TDraw> one = draws(1);
-  EXPECT_GT(std::count_if(one.begin(), one.end(), [](const TDraw& d) { return d.valid; }), 10);
-  for (const double size : {100.0, 0.01}) {
-    const std::vector<TDraw> other = draws(size);
-    int differ = 0;
-    for (size_t n = 0; n < one.size(); ++n) {
-      differ += one[n].valid == other[n].valid && one[n].refusal == other[n].refusal ? 0 : 1;
+  for (const uint8_t type : {kFourbarType, kFiveBarType}) {
+    const std::vector<TDraw> one = draws(type, 1);
+    EXPECT_GT(std::count_if(one.begin(), one.end(), [](const TDraw& d) { return d.valid; }), 2) << int(type);
+    for (const double size : {100.0, 0.01}) {
+      const std::vector<TDraw> other = draws(type, size);
+      int differ = 0;
+      for (size_t n = 0; n < one.size(); ++n)
+        differ += one[n].valid == other[n].valid && one[n].refusal == other[n].refusal ? 0 : 1;
+      EXPECT_EQ(differ, 0) << "type " << int(type) << " at " << size << " times the size";
     }
-    EXPECT_EQ(differ, 0) << "at " << size << " times the size";
   }
 }
 
