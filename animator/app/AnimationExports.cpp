@@ -36,10 +36,10 @@ using shared::FromPath;
 using shared::PathForLog;
 using shared::ToPath;
 
-void TAnimationFrm::ExportAVI(const std::string& fileName) {
+bool TAnimationFrm::ExportAVI(const std::string& fileName) {
   if (!BeginLoop(TLoop::Film)) {
     StdOut().Warning(BusyText);
-    return;
+    return false;
   }
   TProgressDlg* const progress = AppDialogs().ProgressDlg;
   const auto finish = [&] {
@@ -84,11 +84,13 @@ void TAnimationFrm::ExportAVI(const std::string& fileName) {
   }
   finish();
   // A film the user cancelled is not played: the notice says what it kept.
-  if (recorded.Cancelled && recorded.Frames == 0)
+  if (recorded.Cancelled && recorded.Frames == 0) {
     ShowInformation(
         QStringLiteral("The recording was cancelled before its first frame: no film was saved as %1.")
             .arg(shared::FromPath(fileName)));
-  else if (recorded.Cancelled)
+    return false;
+  }
+  if (recorded.Cancelled)
     ShowInformation(
         QStringLiteral("The recording was cancelled: the film was saved as %1 with the %2 recorded "
                        "until then (steps 0 to %3 of %4).")
@@ -99,6 +101,7 @@ void TAnimationFrm::ExportAVI(const std::string& fileName) {
             .arg(FMechanism->Len));
   else
     OpenOrTell(PathForLog(fileName), SavedNotOpenedText(QStringLiteral("The film"), fileName));
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

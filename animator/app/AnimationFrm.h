@@ -114,7 +114,7 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   // what the film holds, and the film is not played). The pictures live in a private temporary
   // folder that goes in every case; an existing film is replaced only by a complete new one.
   // Raises std::exception on failure.
-  void ExportAVI(const std::string& fileName) override;
+  bool ExportAVI(const std::string& fileName) override;
 
   TAniMechanism& Mechanism() { return *FMechanism; }
   shared::TAniCanvas2D& Canvas() { return *FCanvas; }

@@ -73,7 +73,8 @@ class TDocumentView {
 
   // Exports.
   virtual void ExportPicture(const std::string& fileName) = 0;
-  virtual void ExportAVI(const std::string& fileName) = 0;
+  // True when a film was saved (whole, or the frames recorded before a cancel).
+  virtual bool ExportAVI(const std::string& fileName) = 0;
   virtual void WriteHTMLReport() = 0;
   virtual void ExportToExcel() = 0;
 };

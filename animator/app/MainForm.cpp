@@ -574,8 +574,8 @@ void TMainForm::FileCreateAVIVideoClick() {
   }
   AVIFileName = WithExtension(ToPath(request.FileName), ".avi");
   if (!ConfirmReplace(FromPath(AVIFileName))) return;
-  Document->ExportAVI(AVIFileName);
-  StdOut().Message(PathForLog(AVIFileName));
+  // Only a film that was saved is named: the view has said why there is none.
+  if (Document->ExportAVI(AVIFileName)) StdOut().Message(PathForLog(AVIFileName));
 }
 
 void TMainForm::FileHTMLReportClick() { Document->WriteHTMLReport(); }

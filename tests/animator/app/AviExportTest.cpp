@@ -285,7 +285,7 @@ TEST_F(AviExportTest, CancelFilmsTheStepsTaken) {
   const fs::path film = dir / "film.avi";
   WriteBytes(film, "the old film");
   CancelAt(3);
-  View->ExportAVI(film.string());
+  EXPECT_TRUE(View->ExportAVI(film.string()));
   const TFilm read = ReadFilm(film);
   ASSERT_EQ(read.Frames.size(), 2u);
   EXPECT_EQ(read.TotalFrames, 2u);
@@ -307,7 +307,7 @@ TEST_F(AviExportTest, CancelFilmsTheStepsTaken) {
   Told.clear();
   WriteBytes(film, "the old film");
   QTimer::singleShot(0, Progress.get(), [this] { Progress->CancelBtn->click(); });
-  View->ExportAVI(film.string());
+  EXPECT_FALSE(View->ExportAVI(film.string()));
   EXPECT_EQ(ReadBytes(film), "the old film");
   EXPECT_TRUE(Opened.empty());
   EXPECT_EQ(Told, std::vector<std::string>{

@@ -57,6 +57,8 @@ class TFakeView : public QWidget, public TDocumentView {
   bool FailLoad = false;
   bool GraphVisible = true;
   bool Busy = false;
+  // What ExportAVI answers: whether a film was saved.
+  bool FilmSaved = true;
 
   TFakeView() { setFocusPolicy(Qt::StrongFocus); }
   QWidget* Widget() override { return this; }
@@ -109,7 +111,10 @@ class TFakeView : public QWidget, public TDocumentView {
   void PopMoveRotateResizeClick() override {}
   void PopDXFDrawingClick() override {}
   void ExportPicture(const std::string& fileName) override { Calls.push_back("Picture " + fileName); }
-  void ExportAVI(const std::string& fileName) override { Calls.push_back("AVI " + fileName); }
+  bool ExportAVI(const std::string& fileName) override {
+    Calls.push_back("AVI " + fileName);
+    return FilmSaved;
+  }
   void WriteHTMLReport() override { Calls.push_back("Report"); }
   void ExportToExcel() override { Calls.push_back("Excel"); }
 
@@ -600,6 +605,21 @@ TEST_F(MainFormTest, PictureExportByFilter) {
       EXPECT_TRUE(View->Called("Picture " + c.Expected));
     }
     EXPECT_EQ(Dialogs->Requests[0].FileName, "earlier.bmp");
+    Form.reset();
+  }
+}
+
+// The log names the film only when one was saved: a film cancelled before its first frame, or
+// refused while the view is busy, leaves no file to name.
+TEST_F(MainFormTest, FilmIsLoggedOnlyWhenSaved) {
+  for (const bool saved : {true, false}) {
+    Start();
+    const std::string film = PathOf("film.avi");
+    View->FilmSaved = saved;
+    Dialogs->Picks = {std::make_pair(QString::fromStdString(film), 1)};
+    Form->FileCreateAVIVideoClick();
+    EXPECT_TRUE(View->Called("AVI " + film));
+    EXPECT_EQ(Form->Memo1->toPlainText().contains(QString::fromStdString(film)), saved) << saved;
     Form.reset();
   }
 }
