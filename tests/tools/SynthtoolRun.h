@@ -3,9 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,12 +12,14 @@
 
 #include "tests/shared/FileSystemFaults.h"
 #include "tests/shared/TestFiles.h"
+#include "tests/tools/ToolRun.h"
 
 namespace synthtool_test {
 
 namespace fs = std::filesystem;
 using shared::test::ReadBytes;
 using shared::test::WriteBytes;
+using tools_test::Quote;
 
 // 13 points of the coupler path of a crank-rocker (ground 1, crank 0.3, coupler 0.9, rocker 0.8).
 inline const char* kCurve =
@@ -28,10 +28,7 @@ inline const char* kCurve =
     "0.605230085 0.035304690\n0.563732185 0.033291115\n0.522419187 0.028720371\n0.481909334 0.021399548\n"
     "0.442806413 0.011240277\n";
 
-struct TRun {
-  int status;
-  std::string out;
-  std::string err;
+struct TRun : tools_test::TToolRun {
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
     std::istringstream in(out);
@@ -44,30 +41,14 @@ class TSynthtoolFixture : public shared::test::TTempFolderTest {
  protected:
   explicit TSynthtoolFixture(std::string prefix) : TTempFolderTest(std::move(prefix)) {}
 
-  static std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
-  // The captured output files are removed again, so dir holds only what the tool wrote.
-  // Unprivileged: run by a user who may not write root's files (dir must let that user write its
-  // output there).
+  // synthtool, or another program, run on args as tools_test::RunTool runs it, its output caught
+  // in dir.
   TRun Run(const std::string& args, bool unprivileged = false) {
     return RunProgram(SYNTHTOOL_PATH, args, unprivileged);
   }
 
   TRun RunProgram(const std::string& program, const std::string& args, bool unprivileged = false) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = Quote(program) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    int status = -1;
-    if (unprivileged) {
-      status = shared::test::RunAsUnprivileged(command);
-    } else {
-      const int raw = std::system(command.c_str());
-      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    TRun run{status, ReadBytes(out), ReadBytes(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return {tools_test::RunTool(program, args, dir, unprivileged)};
   }
 
   // The text as a file in dir; its quoted path.
