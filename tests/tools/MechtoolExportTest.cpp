@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -594,14 +593,6 @@ TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
   EXPECT_EQ(ReadBytes(dir / "out.xlsx"), "the old book");
 }
 
-// Every entry of a folder: a file's bytes, or "<folder>".
-std::map<std::string, std::string> Contents(const fs::path& folder) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : fs::directory_iterator(folder))
-    contents[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
-  return contents;
-}
-
 // A report that fails on the way replaces nothing: the earlier report of its name, page and
 // pictures, stays as it was and nothing is left beside it; the message names the file and says
 // why. The faults are real: a folder in a picture's place, a page written by a user who may not
@@ -615,41 +606,20 @@ TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
   ASSERT_EQ(::chmod((dir / "tmp").c_str(), 01777), 0);
   const fs::path report = folder / "rep.html";
   const std::string args = "export html " + Quote(dir / "four.mech") + " " + Quote(report);
-  const std::string picture = (folder / "repMech.jpg").string();
-  struct Case {
-    const char* what;
-    std::function<void()> fault;
-    std::string message;
-    bool unprivileged = false;
-  };
-  const Case cases[] = {
-      {"a folder in a picture's place",
-       [&] {
-         fs::remove(picture);
-         fs::create_directory(picture);
-       },
-       "Cannot write picture file \"" + picture + "\": a folder of that name exists."},
-      {"a page the user may not write",
-       [&] {
-         ::chmod(report.c_str(), 0444);
-         ::chmod(picture.c_str(), 0666);
-         ::chmod((folder / "repGraph.jpg").c_str(), 0666);
-       },
-       "Cannot write report file \"" + report.string() + "\": the file is write-protected.", true},
-      {"a full disk", [&] { disk.FillLeaving(8 * 1024); }, "there is no space left on the disk."},
-      {"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."},
-  };
-  for (const Case& c : cases) {
+  std::vector<shared::test::TWriteFault> cases =
+      shared::test::ReportWriteFaults(disk, report, folder / "repMech.jpg", folder / "repGraph.jpg", 8 * 1024);
+  cases.push_back({"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."});
+  for (const shared::test::TWriteFault& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Run(args).status, 0);
     c.fault();
-    const std::map<std::string, std::string> before = Contents(folder);
+    const std::map<std::string, std::string> before = shared::test::FolderContents(folder);
     ASSERT_EQ(before.count("rep.html"), 1u);
     const TRun run = Run(args, c.unprivileged);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(Contents(folder), before);
+    EXPECT_EQ(shared::test::FolderContents(folder), before);
     ASSERT_TRUE(disk.MakeReadOnly(false));
     for (const auto& [name, bytes] : before) fs::remove_all(folder / name);
   }
@@ -718,7 +688,7 @@ TEST_F(MechtoolExportTest, FilmsAndWorkbooksThatCannotBeWrittenSayWhyOnce) {
     EXPECT_EQ(ReadBytes(c.target), "the old file");
     ASSERT_TRUE(disk.MakeReadOnly(false));
     fs::remove(folder / "filler");
-    EXPECT_EQ(Contents(folder),
+    EXPECT_EQ(shared::test::FolderContents(folder),
               (std::map<std::string, std::string>{{fs::path(c.target).filename().string(), "the old file"}}));
     fs::remove(c.target);
   }
