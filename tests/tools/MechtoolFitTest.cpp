@@ -38,15 +38,6 @@ class MechtoolFitTest : public TMechtoolFixture {
     m.Tracer->Positions[0].Y -= offset;
   }
 
-  fs::path Save(const quillon::TAniMechanism& m, const std::string& name) {
-    const fs::path path = dir / name;
-    shared::TTabLines lines;
-    lines.SetFileName(path.string());
-    m.SaveToTabLines(lines);
-    lines.SaveToFile();
-    return path;
-  }
-
   // The objectives the optimiser reports, run in process on the saved document the way the tool
   // runs it (the file keeps 15 significant digits, so the unsaved linkage differs slightly).
   static std::vector<std::string> Expected(const fs::path& in, int32_t steps, int32_t mode, int32_t passes) {

@@ -1,5 +1,5 @@
 // Running mechtool as a user runs it, from a fresh folder per test: its exit status and what it
-// printed, and reading and writing the files it works on.
+// printed, and reading and writing the files it works on, documents as the animator saves them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "animator/engine/AniMechanism.h"
+#include "shared/TabLine.h"
 #include "tests/shared/FileSystemFaults.h"
 #include "tests/shared/TestFiles.h"
 #include "tests/tools/ToolRun.h"
@@ -49,6 +51,16 @@ class TMechtoolFixture : public shared::test::TTempFolderTest {
   // mechtool run on args as tools_test::RunTool runs it, its output caught in dir.
   TRun Run(const std::string& args, bool unprivileged = false) {
     return {tools_test::RunTool(MECHTOOL_PATH, args, dir, unprivileged)};
+  }
+
+  // Writes the mechanism in dir as the animator saves it.
+  fs::path Save(const quillon::TAniMechanism& mechanism, const std::string& name) {
+    const fs::path path = dir / name;
+    shared::TTabLines lines;
+    lines.SetFileName(path.string());
+    mechanism.SaveToTabLines(lines);
+    lines.SaveToFile();
+    return path;
   }
 };
 
