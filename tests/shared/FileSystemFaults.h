@@ -10,8 +10,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,7 +164,8 @@ inline std::vector<TWriteFault> ReportWriteFaults(TSmallDisk& disk, const std::f
          ::chmod(otherPicture.c_str(), 0666);
        },
        "Cannot write report file \"" + page.string() + "\": the file is write-protected.", true},
-      {"a full disk", [&disk, leftFree] { disk.FillLeaving(leftFree); }, "there is no space left on the disk."},
+      {"a full disk", [&disk, leftFree] { disk.FillLeaving(leftFree); },
+       "there is no space left on the disk."},
   };
 }
 

@@ -105,6 +105,23 @@ class MechtoolExportTest : public TMechtoolFixture {
     return names;
   }
 
+  struct TRefusal {
+    std::string args;
+    int status;
+  };
+  // Each run is refused with its status and a message, prints nothing, and leaves only what was
+  // written before.
+  void ExpectRefusals(const std::vector<TRefusal>& refusals, const std::set<std::string>& written) {
+    for (const TRefusal& c : refusals) {
+      SCOPED_TRACE(c.args);
+      const TRun run = Run(c.args);
+      EXPECT_EQ(run.status, c.status);
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err, "");
+      EXPECT_EQ(Written(), written);
+    }
+  }
+
   // The solved length as the solve command reports it.
   int SolvedLength(const std::string& steps) {
     const TRun run = Run("solve " + Quote(dir / "four.mech") + " --steps " + steps);
@@ -203,11 +220,7 @@ TEST_F(MechtoolExportTest, RefusalsLeaveNothingWritten) {
   WriteBytes(dir / "spoilt.mech", "[Quillon>\r\n7\r\n<Quillon]\r\n");
   const std::string doc = Quote(dir / "four.mech");
   const std::string out = Quote(dir / "out.avi");
-  struct Case {
-    std::string args;
-    int status;
-  };
-  const Case cases[] = {
+  const std::vector<TRefusal> refusals = {
       {"export", 2},
       {"export avi", 2},
       {"export avi " + doc, 2},
@@ -230,14 +243,7 @@ TEST_F(MechtoolExportTest, RefusalsLeaveNothingWritten) {
       {"export avi " + doc + " " + out + " --wav " + Quote(dir / "song.mp3"), 1},
       {"export avi " + doc + " " + out + " --wav " + Quote(dir / "missing.wav"), 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const TRun run = Run(c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err, "");
-    EXPECT_EQ(Written(), std::set<std::string>{"spoilt.mech"});
-  }
+  ExpectRefusals(refusals, {"spoilt.mech"});
   // A film that cannot be made keeps the one there.
   WriteBytes(dir / "out.avi", "the old film");
   EXPECT_EQ(Run("export avi " + Quote(dir / "spoilt.mech") + " " + out).status, 1);
@@ -558,11 +564,7 @@ TEST_F(MechtoolExportTest, PicturesOfAStep) {
 TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
   const std::string doc = Quote(dir / "four.mech");
   fs::create_directories(dir / "taken.html");
-  struct Case {
-    std::string args;
-    int status;
-  };
-  const Case cases[] = {
+  const std::vector<TRefusal> refusals = {
       {"export xlsx " + doc + " " + Quote(dir / "out.xlsx") + " --step 3", 2},
       {"export html " + doc + " " + Quote(dir / "out.html") + " --step 3", 2},
       {"export bmp " + doc + " " + Quote(dir / "pic.jpg"), 2},
@@ -578,14 +580,7 @@ TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
       // No picture is put beside a report that cannot be written.
       {"export html " + doc + " " + Quote(dir / "taken.html"), 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const TRun run = Run(c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err, "");
-    EXPECT_EQ(Written(), std::set<std::string>{"taken.html"});
-  }
+  ExpectRefusals(refusals, {"taken.html"});
   // A workbook that cannot be made keeps the one there.
   WriteBytes(dir / "spoilt.mech", "[Quillon>\r\n7\r\n<Quillon]\r\n");
   WriteBytes(dir / "out.xlsx", "the old book");
@@ -606,8 +601,8 @@ TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
   ASSERT_EQ(::chmod((dir / "tmp").c_str(), 01777), 0);
   const fs::path report = folder / "rep.html";
   const std::string args = "export html " + Quote(dir / "four.mech") + " " + Quote(report);
-  std::vector<shared::test::TWriteFault> cases =
-      shared::test::ReportWriteFaults(disk, report, folder / "repMech.jpg", folder / "repGraph.jpg", 8 * 1024);
+  std::vector<shared::test::TWriteFault> cases = shared::test::ReportWriteFaults(
+      disk, report, folder / "repMech.jpg", folder / "repGraph.jpg", 8 * 1024);
   cases.push_back({"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."});
   for (const shared::test::TWriteFault& c : cases) {
     SCOPED_TRACE(c.what);

@@ -234,8 +234,8 @@ TEST_F(SynthtoolExportHtmlTest, AFailedReportLeavesTheEarlierOneWhole) {
   ASSERT_EQ(::chmod((dir / "gear.vesk").c_str(), 0644), 0);
   const fs::path report = folder / "rep.html";
   const std::string args = "export html " + Quote(dir / "gear.vesk") + " 1 " + Quote(report);
-  for (const shared::test::TWriteFault& c :
-       shared::test::ReportWriteFaults(disk, report, folder / "repGraph.bmp", folder / "repMech.bmp", 64 * 1024)) {
+  for (const shared::test::TWriteFault& c : shared::test::ReportWriteFaults(
+           disk, report, folder / "repGraph.bmp", folder / "repMech.bmp", 64 * 1024)) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Run(args).status, 0);
     c.fault();
