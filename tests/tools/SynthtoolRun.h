@@ -28,6 +28,11 @@ inline const char* kCurve =
     "0.605230085 0.035304690\n0.563732185 0.033291115\n0.522419187 0.028720371\n0.481909334 0.021399548\n"
     "0.442806413 0.011240277\n";
 
+// Every other point of kCurve.
+inline const char* kShortCurve =
+    "0.863768221 0.005722727\n0.821343882 0.014989800\n0.760172590 0.024885999\n0.686238478 0.032924822\n"
+    "0.605230085 0.035304690\n0.522419187 0.028720371\n0.442806413 0.011240277\n";
+
 struct TRun : tools_test::TToolRun {
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
