@@ -105,23 +105,6 @@ class MechtoolExportTest : public TMechtoolFixture {
     return names;
   }
 
-  struct TRefusal {
-    std::string args;
-    int status;
-  };
-  // Each run is refused with its status and a message, prints nothing, and leaves only what was
-  // written before.
-  void ExpectRefusals(const std::vector<TRefusal>& refusals, const std::set<std::string>& written) {
-    for (const TRefusal& c : refusals) {
-      SCOPED_TRACE(c.args);
-      const TRun run = Run(c.args);
-      EXPECT_EQ(run.status, c.status);
-      EXPECT_EQ(run.out, "");
-      EXPECT_NE(run.err, "");
-      EXPECT_EQ(Written(), written);
-    }
-  }
-
   // The solved length as the solve command reports it.
   int SolvedLength(const std::string& steps) {
     const TRun run = Run("solve " + Quote(dir / "four.mech") + " --steps " + steps);
@@ -243,7 +226,7 @@ TEST_F(MechtoolExportTest, RefusalsLeaveNothingWritten) {
       {"export avi " + doc + " " + out + " --wav " + Quote(dir / "song.mp3"), 1},
       {"export avi " + doc + " " + out + " --wav " + Quote(dir / "missing.wav"), 1},
   };
-  ExpectRefusals(refusals, {"spoilt.mech"});
+  ExpectRefusals(refusals, [&] { EXPECT_EQ(Written(), std::set<std::string>{"spoilt.mech"}); });
   // A film that cannot be made keeps the one there.
   WriteBytes(dir / "out.avi", "the old film");
   EXPECT_EQ(Run("export avi " + Quote(dir / "spoilt.mech") + " " + out).status, 1);
@@ -580,7 +563,7 @@ TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
       // No picture is put beside a report that cannot be written.
       {"export html " + doc + " " + Quote(dir / "taken.html"), 1},
   };
-  ExpectRefusals(refusals, {"taken.html"});
+  ExpectRefusals(refusals, [&] { EXPECT_EQ(Written(), std::set<std::string>{"taken.html"}); });
   // A workbook that cannot be made keeps the one there.
   WriteBytes(dir / "spoilt.mech", "[Quillon>\r\n7\r\n<Quillon]\r\n");
   WriteBytes(dir / "out.xlsx", "the old book");

@@ -429,11 +429,7 @@ TEST_F(MechtoolFitTest, RefusalsWriteNothing) {
   WriteBytes(broken, "[Joints>\r\n<Joints]\r\n");
   const fs::path out = dir / "out.mech";
   const std::string files = Quote(in) + " " + Quote(out);
-  struct TCase {
-    std::string args;
-    int status;
-  };
-  const TCase cases[] = {
+  const std::vector<TRefusal> refusals = {
       {"fit " + Quote(dir / "gone.mech") + " " + Quote(out), 1},
       {"fit " + Quote(bare) + " " + Quote(out), 1},
       {"fit " + Quote(spot) + " " + Quote(out), 1},
@@ -451,15 +447,10 @@ TEST_F(MechtoolFitTest, RefusalsWriteNothing) {
       {"fit " + files + " --passes x", 2},
       {"fit " + files + " --speed 2", 2},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.args);
-    const TRun run = Run(c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.err, "");
-    EXPECT_EQ(run.out, "");
+  ExpectRefusals(refusals, [&] {
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(dir / "third.mech"));
-  }
+  });
 }
 
 }  // namespace

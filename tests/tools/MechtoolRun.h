@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -44,6 +45,11 @@ struct TRun : tools_test::TToolRun {
   }
 };
 
+struct TRefusal {
+  std::string args;
+  int status;
+};
+
 class TMechtoolFixture : public shared::test::TTempFolderTest {
  protected:
   explicit TMechtoolFixture(std::string prefix) : TTempFolderTest(std::move(prefix)) {}
@@ -51,6 +57,19 @@ class TMechtoolFixture : public shared::test::TTempFolderTest {
   // mechtool run on args as tools_test::RunTool runs it, its output caught in dir.
   TRun Run(const std::string& args, bool unprivileged = false) {
     return {tools_test::RunTool(MECHTOOL_PATH, args, dir, unprivileged)};
+  }
+
+  // Each run is refused with its status and a message and prints nothing; after each, wroteNothing
+  // checks that it left no file.
+  void ExpectRefusals(const std::vector<TRefusal>& refusals, const std::function<void()>& wroteNothing) {
+    for (const TRefusal& c : refusals) {
+      SCOPED_TRACE(c.args);
+      const TRun run = Run(c.args);
+      EXPECT_EQ(run.status, c.status);
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err, "");
+      wroteNothing();
+    }
   }
 
   // Writes the mechanism in dir as the animator saves it.
