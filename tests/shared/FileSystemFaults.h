@@ -1,6 +1,6 @@
 // Faults of the file system made for a test: a small file system, full or read-only, mounted on a
-// folder where only this process and its children see it; and commands run by a user who may not
-// write what root wrote.
+// folder where only this process and its children see it; commands run by a user who may not
+// write what root wrote; and the faults that keep a report from being written.
 #pragma once
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace shared::test {
 
@@ -129,6 +132,41 @@ inline int RunAsUnprivileged(const std::string& command) {
   int status = 0;
   if (::waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fault made on a written report that keeps it from being written again: what it is, how it is
+// made, the words that tell it in the program's message, and whether the write is then run by a
+// user without rights on root's files.
+struct TWriteFault {
+  const char* what;
+  std::function<void()> fault;
+  std::string message;
+  bool unprivileged = false;
+};
+
+// The faults of a report page with two pictures beside it on the small disk: a folder in the
+// first picture's place, a page the user may not write beside pictures they may, and the disk
+// full but for about the bytes given.
+inline std::vector<TWriteFault> ReportWriteFaults(TSmallDisk& disk, const std::filesystem::path& page,
+                                                  const std::filesystem::path& picture,
+                                                  const std::filesystem::path& otherPicture, long leftFree) {
+  return {
+      {"a folder in a picture's place",
+       [picture] {
+         std::filesystem::remove(picture);
+         std::filesystem::create_directory(picture);
+       },
+       "Cannot write picture file \"" + picture.string() + "\": a folder of that name exists."},
+      {"a page the user may not write",
+       [page, picture, otherPicture] {
+         ::chmod(page.c_str(), 0444);
+         ::chmod(picture.c_str(), 0666);
+         ::chmod(otherPicture.c_str(), 0666);
+       },
+       "Cannot write report file \"" + page.string() + "\": the file is write-protected.", true},
+      {"a full disk", [&disk, leftFree] { disk.FillLeaving(leftFree); },
+       "there is no space left on the disk."},
+  };
 }
 
 }  // namespace shared::test

@@ -1,4 +1,5 @@
-// Test helpers for files: a whole file as bytes and back, and a fresh folder for each test.
+// Test helpers for files: a whole file as bytes and back, what a folder holds, and a fresh folder
+// for each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -20,6 +22,14 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// Every entry of a folder: a file's bytes, or "<folder>".
+inline std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    contents[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+  return contents;
 }
 
 // A folder named after the prefix, the process and the test, made empty before the test and

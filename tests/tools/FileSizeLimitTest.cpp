@@ -16,18 +16,15 @@
 #include <vector>
 
 #include "tests/shared/TestFiles.h"
+#include "tests/tools/SynthtoolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using shared::test::ReadBytes;
 using shared::test::WriteBytes;
-
-const char* kCurve =
-    "0.863768221 0.005722727\n0.821343882 0.014989800\n0.760172590 0.024885999\n0.686238478 0.032924822\n"
-    "0.605230085 0.035304690\n0.522419187 0.028720371\n0.442806413 0.011240277\n";
-
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+using synthtool_test::kShortCurve;
+using tools_test::Quote;
 
 struct TRun {
   int status;  // -1: ended by a signal
@@ -73,7 +70,7 @@ TEST_F(FileSizeLimitTest, EveryToolThatSavesReportsTheLimitAndKeepsTheOldFile) {
   const fs::path in = dir / "in";
   fs::create_directories(in);
   ASSERT_EQ(Run(MECHTOOL_PATH, "new 0 " + Quote(in / "four.mech")).status, 0);
-  WriteBytes(in / "curve.txt", kCurve);
+  WriteBytes(in / "curve.txt", kShortCurve);
   ASSERT_EQ(Run(SYNTHTOOL_PATH, "generate " + Quote(in / "curve.txt") + " --type 0 --budget 300 --seed 3 --list " +
                                     Quote(in / "list.txt") + " --project " + Quote(in / "p.vesk"))
                 .status,

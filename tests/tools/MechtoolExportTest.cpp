@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -204,11 +203,7 @@ TEST_F(MechtoolExportTest, RefusalsLeaveNothingWritten) {
   WriteBytes(dir / "spoilt.mech", "[Quillon>\r\n7\r\n<Quillon]\r\n");
   const std::string doc = Quote(dir / "four.mech");
   const std::string out = Quote(dir / "out.avi");
-  struct Case {
-    std::string args;
-    int status;
-  };
-  const Case cases[] = {
+  const std::vector<TRefusal> refusals = {
       {"export", 2},
       {"export avi", 2},
       {"export avi " + doc, 2},
@@ -231,14 +226,7 @@ TEST_F(MechtoolExportTest, RefusalsLeaveNothingWritten) {
       {"export avi " + doc + " " + out + " --wav " + Quote(dir / "song.mp3"), 1},
       {"export avi " + doc + " " + out + " --wav " + Quote(dir / "missing.wav"), 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const TRun run = Run(c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err, "");
-    EXPECT_EQ(Written(), std::set<std::string>{"spoilt.mech"});
-  }
+  ExpectRefusals(refusals, [&] { EXPECT_EQ(Written(), std::set<std::string>{"spoilt.mech"}); });
   // A film that cannot be made keeps the one there.
   WriteBytes(dir / "out.avi", "the old film");
   EXPECT_EQ(Run("export avi " + Quote(dir / "spoilt.mech") + " " + out).status, 1);
@@ -559,11 +547,7 @@ TEST_F(MechtoolExportTest, PicturesOfAStep) {
 TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
   const std::string doc = Quote(dir / "four.mech");
   fs::create_directories(dir / "taken.html");
-  struct Case {
-    std::string args;
-    int status;
-  };
-  const Case cases[] = {
+  const std::vector<TRefusal> refusals = {
       {"export xlsx " + doc + " " + Quote(dir / "out.xlsx") + " --step 3", 2},
       {"export html " + doc + " " + Quote(dir / "out.html") + " --step 3", 2},
       {"export bmp " + doc + " " + Quote(dir / "pic.jpg"), 2},
@@ -579,27 +563,12 @@ TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
       // No picture is put beside a report that cannot be written.
       {"export html " + doc + " " + Quote(dir / "taken.html"), 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const TRun run = Run(c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err, "");
-    EXPECT_EQ(Written(), std::set<std::string>{"taken.html"});
-  }
+  ExpectRefusals(refusals, [&] { EXPECT_EQ(Written(), std::set<std::string>{"taken.html"}); });
   // A workbook that cannot be made keeps the one there.
   WriteBytes(dir / "spoilt.mech", "[Quillon>\r\n7\r\n<Quillon]\r\n");
   WriteBytes(dir / "out.xlsx", "the old book");
   EXPECT_EQ(Run("export xlsx " + Quote(dir / "spoilt.mech") + " " + Quote(dir / "out.xlsx")).status, 1);
   EXPECT_EQ(ReadBytes(dir / "out.xlsx"), "the old book");
-}
-
-// Every entry of a folder: a file's bytes, or "<folder>".
-std::map<std::string, std::string> Contents(const fs::path& folder) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : fs::directory_iterator(folder))
-    contents[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
-  return contents;
 }
 
 // A report that fails on the way replaces nothing: the earlier report of its name, page and
@@ -615,41 +584,20 @@ TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
   ASSERT_EQ(::chmod((dir / "tmp").c_str(), 01777), 0);
   const fs::path report = folder / "rep.html";
   const std::string args = "export html " + Quote(dir / "four.mech") + " " + Quote(report);
-  const std::string picture = (folder / "repMech.jpg").string();
-  struct Case {
-    const char* what;
-    std::function<void()> fault;
-    std::string message;
-    bool unprivileged = false;
-  };
-  const Case cases[] = {
-      {"a folder in a picture's place",
-       [&] {
-         fs::remove(picture);
-         fs::create_directory(picture);
-       },
-       "Cannot write picture file \"" + picture + "\": a folder of that name exists."},
-      {"a page the user may not write",
-       [&] {
-         ::chmod(report.c_str(), 0444);
-         ::chmod(picture.c_str(), 0666);
-         ::chmod((folder / "repGraph.jpg").c_str(), 0666);
-       },
-       "Cannot write report file \"" + report.string() + "\": the file is write-protected.", true},
-      {"a full disk", [&] { disk.FillLeaving(8 * 1024); }, "there is no space left on the disk."},
-      {"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."},
-  };
-  for (const Case& c : cases) {
+  std::vector<shared::test::TWriteFault> cases = shared::test::ReportWriteFaults(
+      disk, report, folder / "repMech.jpg", folder / "repGraph.jpg", 8 * 1024);
+  cases.push_back({"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."});
+  for (const shared::test::TWriteFault& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Run(args).status, 0);
     c.fault();
-    const std::map<std::string, std::string> before = Contents(folder);
+    const std::map<std::string, std::string> before = shared::test::FolderContents(folder);
     ASSERT_EQ(before.count("rep.html"), 1u);
     const TRun run = Run(args, c.unprivileged);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(Contents(folder), before);
+    EXPECT_EQ(shared::test::FolderContents(folder), before);
     ASSERT_TRUE(disk.MakeReadOnly(false));
     for (const auto& [name, bytes] : before) fs::remove_all(folder / name);
   }
@@ -718,7 +666,7 @@ TEST_F(MechtoolExportTest, FilmsAndWorkbooksThatCannotBeWrittenSayWhyOnce) {
     EXPECT_EQ(ReadBytes(c.target), "the old file");
     ASSERT_TRUE(disk.MakeReadOnly(false));
     fs::remove(folder / "filler");
-    EXPECT_EQ(Contents(folder),
+    EXPECT_EQ(shared::test::FolderContents(folder),
               (std::map<std::string, std::string>{{fs::path(c.target).filename().string(), "the old file"}}));
     fs::remove(c.target);
   }

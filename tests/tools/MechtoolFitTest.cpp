@@ -38,15 +38,6 @@ class MechtoolFitTest : public TMechtoolFixture {
     m.Tracer->Positions[0].Y -= offset;
   }
 
-  fs::path Save(const quillon::TAniMechanism& m, const std::string& name) {
-    const fs::path path = dir / name;
-    shared::TTabLines lines;
-    lines.SetFileName(path.string());
-    m.SaveToTabLines(lines);
-    lines.SaveToFile();
-    return path;
-  }
-
   // The objectives the optimiser reports, run in process on the saved document the way the tool
   // runs it (the file keeps 15 significant digits, so the unsaved linkage differs slightly).
   static std::vector<std::string> Expected(const fs::path& in, int32_t steps, int32_t mode, int32_t passes) {
@@ -438,11 +429,7 @@ TEST_F(MechtoolFitTest, RefusalsWriteNothing) {
   WriteBytes(broken, "[Joints>\r\n<Joints]\r\n");
   const fs::path out = dir / "out.mech";
   const std::string files = Quote(in) + " " + Quote(out);
-  struct TCase {
-    std::string args;
-    int status;
-  };
-  const TCase cases[] = {
+  const std::vector<TRefusal> refusals = {
       {"fit " + Quote(dir / "gone.mech") + " " + Quote(out), 1},
       {"fit " + Quote(bare) + " " + Quote(out), 1},
       {"fit " + Quote(spot) + " " + Quote(out), 1},
@@ -460,15 +447,10 @@ TEST_F(MechtoolFitTest, RefusalsWriteNothing) {
       {"fit " + files + " --passes x", 2},
       {"fit " + files + " --speed 2", 2},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.args);
-    const TRun run = Run(c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.err, "");
-    EXPECT_EQ(run.out, "");
+  ExpectRefusals(refusals, [&] {
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(dir / "third.mech"));
-  }
+  });
 }
 
 }  // namespace

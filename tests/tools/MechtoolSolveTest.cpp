@@ -11,7 +11,6 @@
 
 #include "MechtoolRun.h"
 #include "animator/engine/AniMechanism.h"
-#include "shared/TabLine.h"
 
 namespace {
 
@@ -20,16 +19,6 @@ using namespace mechtool_test;
 class MechtoolSolveTest : public TMechtoolFixture {
  protected:
   MechtoolSolveTest() : TMechtoolFixture("mechtool_solve") {}
-
-  // Writes the mechanism as the animator saves it.
-  fs::path Save(const quillon::TAniMechanism& mechanism, const std::string& name) {
-    const fs::path path = dir / name;
-    shared::TTabLines lines;
-    lines.SetFileName(path.string());
-    mechanism.SaveToTabLines(lines);
-    lines.SaveToFile();
-    return path;
-  }
 };
 
 // A linkage that cannot leave its design (the preset's crank made 2 m long) lists LEN 0 as

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -235,46 +234,18 @@ TEST_F(SynthtoolExportHtmlTest, AFailedReportLeavesTheEarlierOneWhole) {
   ASSERT_EQ(::chmod((dir / "gear.vesk").c_str(), 0644), 0);
   const fs::path report = folder / "rep.html";
   const std::string args = "export html " + Quote(dir / "gear.vesk") + " 1 " + Quote(report);
-  const std::string picture = (folder / "repGraph.bmp").string();
-  const auto contents = [&] {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-      files[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
-    return files;
-  };
-  struct Case {
-    const char* what;
-    std::function<void()> fault;
-    std::string message;
-    bool unprivileged = false;
-  };
-  const Case cases[] = {
-      {"a folder in a picture's place",
-       [&] {
-         fs::remove(picture);
-         fs::create_directory(picture);
-       },
-       "Cannot write picture file \"" + picture + "\": a folder of that name exists."},
-      {"a page the user may not write",
-       [&] {
-         ::chmod(report.c_str(), 0444);
-         ::chmod(picture.c_str(), 0666);
-         ::chmod((folder / "repMech.bmp").c_str(), 0666);
-       },
-       "Cannot write report file \"" + report.string() + "\": the file is write-protected.", true},
-      {"a full disk", [&] { disk.FillLeaving(64 * 1024); }, "there is no space left on the disk."},
-  };
-  for (const Case& c : cases) {
+  for (const shared::test::TWriteFault& c : shared::test::ReportWriteFaults(
+           disk, report, folder / "repGraph.bmp", folder / "repMech.bmp", 64 * 1024)) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Run(args).status, 0);
     c.fault();
-    const std::map<std::string, std::string> before = contents();
+    const std::map<std::string, std::string> before = shared::test::FolderContents(folder);
     ASSERT_EQ(before.count("rep.html"), 1u);
     const TRun run = Run(args, c.unprivileged);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(shared::test::FolderContents(folder), before);
     for (const auto& [name, bytes] : before) fs::remove_all(folder / name);
   }
 }

@@ -11,19 +11,16 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "shared/ProjectInfo.h"
 #include "shared/TabLine.h"
 #include "synthesis/engine/CMatrix.h"
 #include "synthesis/engine/InputFunction.h"
 #include "synthesis/engine/MechanismFactory.h"
 #include "synthesis/engine/MechanismList.h"
 #include "synthesis/engine/Random.h"
-#include "synthesis/engine/SolutionExport.h"
 #include "synthesis/engine/Spline.h"
 #include "tests/tools/SynthtoolRun.h"
 
@@ -61,22 +58,6 @@ double DistanceFromPolyline(Cx p, const std::vector<Cx>& line) {
   return nearest;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  return fields;
-}
-
-// What Quillon solved of a document: its tracer's path over the solved steps, and how far the
-// document turns the input.
-struct TSolved {
-  std::vector<Cx> Path;
-  double InputTurn = 0;
-  // Steps at which some joint could not be placed.
-  int Jammed = 0;
-};
-
 class SynthtoolPathTest : public TSynthtoolFixture {
  protected:
   SynthtoolPathTest() : TSynthtoolFixture("synthtool_path") {
@@ -111,32 +92,7 @@ class SynthtoolPathTest : public TSynthtoolFixture {
 
   // Listed solution k exported as Vesk hands it to Quillon, then solved by mechtool.
   TSolved Solve(int k, int steps = 720) {
-    const fs::path mech = dir / ("k" + std::to_string(k) + ".mech");
-    vesk::ExportAnimatorDocument(*list.Items(k), curve, shared::TProjectInfo(), mech.string());
-    TSolved result;
-    std::string tracer, section;
-    std::istringstream document(ReadBytes(mech));
-    for (std::string line; std::getline(document, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.size() > 2 && line.front() == '[' && line.back() == '>') section = line.substr(1, line.size() - 2);
-      const auto f = Fields(line);
-      if (section == "Joints" && f.size() == 9 && f[8] == "1") tracer = f[0];
-      if (section == "Input A" && f.size() == 3) result.InputTurn = std::stod(f[2]);
-    }
-    EXPECT_FALSE(tracer.empty());
-    const TRun solved =
-        RunProgram(MECHTOOL_PATH, "solve " + Quote(mech) + " --steps " + std::to_string(steps));
-    EXPECT_EQ(solved.status, 0) << solved.err;
-    int length = 0;
-    for (const std::string& line : solved.Lines()) {
-      const auto f = Fields(line);
-      if (f.size() == 2 && f[0] == "LEN") length = std::stoi(f[1]);
-      if (f.size() == 10 && f[0] == "P" && f[2] == tracer && std::stoi(f[1]) <= length) {
-        result.Path.emplace_back(std::stod(f[3]), std::stod(f[4]));
-        if (f[9] != "0") ++result.Jammed;
-      }
-    }
-    return result;
+    return SolveExport(*list.Items(k), curve, "k" + std::to_string(k) + ".mech", steps);
   }
 
   vesk::TSpline curve;

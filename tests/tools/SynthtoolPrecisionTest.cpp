@@ -13,18 +13,15 @@
 #include <limits>
 #include <memory>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "shared/ProjectInfo.h"
 #include "shared/TabLine.h"
 #include "synthesis/engine/CMatrix.h"
 #include "synthesis/engine/InputFunction.h"
 #include "synthesis/engine/MechanismFactory.h"
 #include "synthesis/engine/MechanismList.h"
 #include "synthesis/engine/Random.h"
-#include "synthesis/engine/SolutionExport.h"
 #include "synthesis/engine/Spline.h"
 #include "tests/tools/SynthtoolRun.h"
 
@@ -116,13 +113,6 @@ double OrderedMiss(const std::vector<Cx>& points, const std::vector<Cx>& path) {
   return *std::min_element(cost.begin(), cost.end());
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  return fields;
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t m = values.size() / 2;
@@ -155,29 +145,8 @@ class SynthtoolPrecisionTest : public TSynthtoolFixture {
   // The tracer's path of listed solution k as Quillon solves its export over 720 steps; empty
   // when some step could not be placed.
   std::vector<Cx> SolvedPath(int k) {
-    const fs::path mech = dir / ("k" + std::to_string(k) + ".mech");
-    vesk::ExportAnimatorDocument(*list.Items(k), curve, shared::TProjectInfo(), mech.string());
-    std::string tracer, section;
-    std::istringstream document(ReadBytes(mech));
-    for (std::string line; std::getline(document, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.size() > 2 && line.front() == '[' && line.back() == '>') section = line.substr(1, line.size() - 2);
-      const auto f = Fields(line);
-      if (section == "Joints" && f.size() == 9 && f[8] == "1") tracer = f[0];
-    }
-    const TRun solved = RunProgram(MECHTOOL_PATH, "solve " + Quote(mech) + " --steps 720");
-    EXPECT_EQ(solved.status, 0) << solved.err;
-    std::vector<Cx> path;
-    int length = 0;
-    for (const std::string& line : solved.Lines()) {
-      const auto f = Fields(line);
-      if (f.size() == 2 && f[0] == "LEN") length = std::stoi(f[1]);
-      if (f.size() == 10 && f[0] == "P" && f[2] == tracer && std::stoi(f[1]) <= length) {
-        if (f[9] != "0") return {};
-        path.emplace_back(std::stod(f[3]), std::stod(f[4]));
-      }
-    }
-    return path.size() == 721 ? path : std::vector<Cx>{};
+    const TSolved solved = SolveExport(*list.Items(k), curve, "k" + std::to_string(k) + ".mech", 720);
+    return solved.Jammed == 0 && solved.Path.size() == 721 ? solved.Path : std::vector<Cx>{};
   }
 
   vesk::TSpline curve;

@@ -2,53 +2,24 @@
 // the STATUS of damaged files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/shared/TestFiles.h"
+#include "tests/tools/SynthtoolRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using shared::test::ReadBytes;
-using shared::test::WriteBytes;
+using namespace synthtool_test;
 
-// Points of the coupler path of a crank-rocker (ground 1, crank 0.3, coupler 0.9, rocker 0.8).
-const char* kCurve =
-    "0.863768221 0.005722727\n0.821343882 0.014989800\n0.760172590 0.024885999\n0.686238478 0.032924822\n"
-    "0.605230085 0.035304690\n0.522419187 0.028720371\n0.442806413 0.011240277\n";
-
-struct TRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class SynthtoolProjectTest : public shared::test::TTempFolderTest {
+class SynthtoolProjectTest : public TSynthtoolFixture {
  protected:
-  SynthtoolProjectTest() : TTempFolderTest("synthtool_project") {}
-
-  static std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
-  TRun Run(const std::string& args) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = Quote(SYNTHTOOL_PATH) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    const int raw = std::system(command.c_str());
-    TRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
-  }
+  SynthtoolProjectTest() : TSynthtoolFixture("synthtool_project") {}
 };
 
 TEST_F(SynthtoolProjectTest, GeneratedProjectOpensAndResavesToTheSameBytes) {
-  WriteBytes(dir / "curve.txt", kCurve);
+  WriteBytes(dir / "curve.txt", kShortCurve);
   const TRun generated = Run("generate " + Quote(dir / "curve.txt") + " --type 7 --budget 3000 --seed 3 --list " +
                              Quote(dir / "list.txt") + " --project " + Quote(dir / "p.vesk"));
   ASSERT_EQ(generated.status, 0) << generated.err;

@@ -2,18 +2,16 @@
 // picture fitted to them, and the refusals that write nothing.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <sstream>
 #include <string>
 
 #include "tests/shared/TestFiles.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 
@@ -21,27 +19,14 @@ namespace fs = std::filesystem;
 
 const fs::path kDxfFixtures = fs::path(SUITE_FIXTURES) / ".." / ".." / "shared" / "dxf" / "fixtures";
 
-struct TRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using tools_test::Quote;
+using TRun = tools_test::TToolRun;
 
 class TabdocDxfTest : public shared::test::TTempFolderTest {
  protected:
   TabdocDxfTest() : TTempFolderTest("tabdoc_dxf") {}
 
-  TRun Run(const std::string& args) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = Quote(TABDOC_PATH) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    const int raw = std::system(command.c_str());
-    TRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, shared::test::ReadBytes(out), shared::test::ReadBytes(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
-  }
-  static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+  TRun Run(const std::string& args) { return tools_test::RunTool(TABDOC_PATH, args, dir); }
 
   fs::path Write(const std::string& name, const std::string& text) {
     shared::test::WriteBytes(dir / name, text);

@@ -2,13 +2,11 @@
 // checksum line, and its refusals.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "tests/shared/TestFiles.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 
@@ -18,26 +16,14 @@ const fs::path kFixtures = SUITE_FIXTURES;
 
 using shared::test::ReadBytes;
 using shared::test::WriteBytes;
-
-struct TRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using tools_test::Quote;
+using TRun = tools_test::TToolRun;
 
 class TabdocTest : public shared::test::TTempFolderTest {
  protected:
   TabdocTest() : TTempFolderTest("tabdoc") {}
 
-  // args is passed to the shell as it stands; paths in it are single-quoted by Quote.
-  TRun Run(const std::string& args) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = Quote(TABDOC_PATH) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
-  }
-  static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+  TRun Run(const std::string& args) { return tools_test::RunTool(TABDOC_PATH, args, dir); }
 };
 
 TEST_F(TabdocTest, ShowsSectionsRecordsAndChecksum) {
