@@ -29,14 +29,10 @@ namespace {
 constexpr uint8_t kLastMechType = 8;
 constexpr shared::TColor kPoleColor = 0x008080;
 
-// The angle of e^{i to} / e^{i from}: the step from one angle to the next in (-pi, pi].
-double AngleStep(double from, double to) {
-  TComplex a, b, q;
-  a.SetPolar(1, to);
-  b.SetPolar(1, from);
-  q.Divide(a, b);
-  return q.Arg();
-}
+// The angle of e^{i to} / e^{i from}: the step from one angle to the next, within half a turn.
+// Taken as a remainder: every path point needs two, and the trigonometry cost a quarter of a
+// refinement's time.
+double AngleStep(double from, double to) { return std::remainder(to - from, 2 * std::numbers::pi); }
 
 // |e^{i a} - e^{i b}|^2.
 double UnitGap2(double a, double b) {
