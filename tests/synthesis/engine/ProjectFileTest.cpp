@@ -484,7 +484,11 @@ TEST_F(ProjectFileTest, AFileSizeLimitKeepsTheOldFileAndLeavesNothingBesideIt) {
   p.info.Title = "Changed";
   p.curve.SetModified(true);
   const auto save = [&](bool ignore) {
-    if (ignore) shared::IgnoreFileSizeSignal();
+    // An earlier test in the same process may have ignored the signal already.
+    if (ignore)
+      shared::IgnoreFileSizeSignal();
+    else
+      std::signal(SIGXFSZ, SIG_DFL);
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t(before.size() / 2);
     ::setrlimit(RLIMIT_FSIZE, &limit);
