@@ -1,8 +1,9 @@
 // One whole seeded search of each chain type, as the Generate button runs it on one core: Quick
 // (80 000 candidates) and Thorough (600 000), on an open arc, a closed curve and a closed curve
-// that crosses itself, each drawn through the coupler curve of a crank-rocker. Reports the
-// seconds per search and how many candidates came out valid. Run with a filter, e.g.
-// --benchmark_filter=Quick.
+// that crosses itself, each drawn through the coupler curve of a crank-rocker, and on an open
+// curve of 14 points that bends round two lobes (where most draws are refined, the slowest).
+// Reports the seconds per search and how many candidates came out valid. Run with a filter, e.g.
+// --benchmark_filter=level:0.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -33,8 +34,20 @@ Cx CouplerPoint(double crank, double coupler, double rocker, Cx point, double th
   return j2 + (j4 - j2) / std::abs(j4 - j2) * point;
 }
 
-// 13 points: a third of a turn of the crank (open), or a whole turn with the last on the first.
+// Open, without crossing itself, turning round one lobe and then round another the other way.
+constexpr double kTwoLobes[14][2] = {
+    {0.574221, 0.571914}, {0.686715, 0.646144}, {0.766481, 0.622400}, {0.799539, 0.516600}, {0.780094, 0.399671},
+    {0.711554, 0.350002}, {0.605933, 0.400891}, {0.481744, 0.518222}, {0.360755, 0.623337}, {0.264173, 0.645767},
+    {0.208926, 0.570476}, {0.204699, 0.447938}, {0.252232, 0.360302}, {0.343194, 0.366319}};
+
+// 13 points: a third of a turn of the crank (open), or a whole turn with the last on the first;
+// shape 3 is the two lobes.
 void FillCurve(vesk::TSpline& curve, int shape) {
+  if (shape == 3) {
+    for (const auto& [x, y] : kTwoLobes) curve.Add(std::make_unique<vesk::TPrePoint>(x, y));
+    curve.Recalc();
+    return;
+  }
   const bool crossing = shape == 2;
   const double crank = crossing ? 0.287 : 0.3, coupler = crossing ? 0.901 : 0.9, rocker = crossing ? 0.931 : 0.8;
   const Cx point = crossing ? Cx(0.559, -0.681) : Cx(0.3, -0.5);
@@ -46,7 +59,8 @@ void FillCurve(vesk::TSpline& curve, int shape) {
   curve.Recalc();
 }
 
-// Arguments: chain type, search level (0 Quick, 2 Thorough), curve (0 open, 1 closed, 2 crossing).
+// Arguments: chain type, search level (0 Quick, 2 Thorough), curve (0 open, 1 closed, 2 crossing,
+// 3 two lobes).
 void BM_Search(benchmark::State& state) {
   vesk::CreateCMatrix();
   vesk::CreateDefaultInputFunction();
@@ -75,7 +89,7 @@ void BM_Search(benchmark::State& state) {
 void SearchArgs(benchmark::internal::Benchmark* b) {
   b->ArgNames({"type", "level", "curve"});
   for (int level : {0, 2})
-    for (int curve : {0, 1, 2})
+    for (int curve : {0, 1, 2, 3})
       for (int type : {0, 1, 2, 3, 5, 6, 7, 8}) b->Args({type, level, curve});
 }
 BENCHMARK(BM_Search)->Apply(SearchArgs)->Iterations(1)->Unit(benchmark::kSecond);
