@@ -587,20 +587,8 @@ TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
   std::vector<shared::test::TWriteFault> cases = shared::test::ReportWriteFaults(
       disk, report, folder / "repMech.jpg", folder / "repGraph.jpg", 8 * 1024);
   cases.push_back({"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."});
-  for (const shared::test::TWriteFault& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_EQ(Run(args).status, 0);
-    c.fault();
-    const std::map<std::string, std::string> before = shared::test::FolderContents(folder);
-    ASSERT_EQ(before.count("rep.html"), 1u);
-    const TRun run = Run(args, c.unprivileged);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(shared::test::FolderContents(folder), before);
-    ASSERT_TRUE(disk.MakeReadOnly(false));
-    for (const auto& [name, bytes] : before) fs::remove_all(folder / name);
-  }
+  tools_test::ExpectFailedReportsKeepTheFolder(cases, disk, folder,
+                                               [&](bool unprivileged) { return Run(args, unprivileged); });
 }
 
 // A report written through a symbolic link is written where the link leads, and its pictures

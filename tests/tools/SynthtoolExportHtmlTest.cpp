@@ -234,20 +234,9 @@ TEST_F(SynthtoolExportHtmlTest, AFailedReportLeavesTheEarlierOneWhole) {
   ASSERT_EQ(::chmod((dir / "gear.vesk").c_str(), 0644), 0);
   const fs::path report = folder / "rep.html";
   const std::string args = "export html " + Quote(dir / "gear.vesk") + " 1 " + Quote(report);
-  for (const shared::test::TWriteFault& c : shared::test::ReportWriteFaults(
-           disk, report, folder / "repGraph.bmp", folder / "repMech.bmp", 64 * 1024)) {
-    SCOPED_TRACE(c.what);
-    ASSERT_EQ(Run(args).status, 0);
-    c.fault();
-    const std::map<std::string, std::string> before = shared::test::FolderContents(folder);
-    ASSERT_EQ(before.count("rep.html"), 1u);
-    const TRun run = Run(args, c.unprivileged);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(shared::test::FolderContents(folder), before);
-    for (const auto& [name, bytes] : before) fs::remove_all(folder / name);
-  }
+  tools_test::ExpectFailedReportsKeepTheFolder(
+      shared::test::ReportWriteFaults(disk, report, folder / "repGraph.bmp", folder / "repMech.bmp", 64 * 1024),
+      disk, folder, [&](bool unprivileged) { return Run(args, unprivileged); });
 }
 
 // Written through a symbolic link, the page is written where the link leads and its pictures

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,29 @@ inline TToolRun RunTool(const std::filesystem::path& program, const std::string&
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return run;
+}
+
+// Each fault made on a report written before (run writes it again, as the fault's user when
+// asked): the write fails, naming the fault, and leaves folder as it was; then the disk is made
+// writable again and the folder emptied for the next fault.
+template <class TRunReport>
+void ExpectFailedReportsKeepTheFolder(const std::vector<shared::test::TWriteFault>& faults,
+                                      shared::test::TSmallDisk& disk, const std::filesystem::path& folder,
+                                      TRunReport run) {
+  for (const shared::test::TWriteFault& c : faults) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run(false).status, 0);
+    c.fault();
+    const std::map<std::string, std::string> before = shared::test::FolderContents(folder);
+    ASSERT_EQ(before.count("rep.html"), 1u);
+    const auto failed = run(c.unprivileged);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find(c.message), std::string::npos) << failed.err;
+    EXPECT_EQ(shared::test::FolderContents(folder), before);
+    ASSERT_TRUE(disk.MakeReadOnly(false));
+    for (const auto& [name, bytes] : before) std::filesystem::remove_all(folder / name);
+  }
 }
 
 }  // namespace tools_test
