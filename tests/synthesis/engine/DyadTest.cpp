@@ -59,18 +59,22 @@ class DyadTest : public ::testing::Test {
     // branch of position 1 is the four-bar's own.
     auto side = [this](int j) { return std::imag(std::conj(fb.P[j] - fb.A0) * (fb.A[j] - fb.A0)); };
     for (int j = 2; j <= 9; ++j) ASSERT_GT(side(j) * side(1), 0) << j;
-    // Crank and coupler carry the true rotations at 5 and 9 only; the others are left to Check.
-    for (int j : {5, 9}) {
-      crankLink.Rot[j] = fb.beta[j];
-      couplerLink.Rot[j] = fb.alpha[j];
-    }
-    dyad.WLink = &crankLink;
-    dyad.ZLink = &couplerLink;
-    dyad.WFree = true;
-    dyad.ZFree = true;
-    for (int j = 1; j <= 9; ++j) dyad.Points[j] = FromCx(fb.P[j]);
+    Aim(dyad, crankLink, couplerLink);
   }
   void TearDown() override { FreeCMatrix(); }
+
+  // The dyad on the four-bar's points, both links free. Crank and coupler carry the true
+  // rotations at 5 and 9 only; the others are left to Check.
+  void Aim(TDyad& d, TLink& crank, TLink& coupler) const {
+    for (int j : {5, 9}) {
+      crank.Rot[j] = fb.beta[j];
+      coupler.Rot[j] = fb.alpha[j];
+    }
+    d.WLink = &crank;
+    d.ZLink = &coupler;
+    d.WFree = d.ZFree = true;
+    for (int j = 1; j <= 9; ++j) d.Points[j] = FromCx(fb.P[j]);
+  }
 
   FourBar fb;
   TLink crankLink, couplerLink;
@@ -132,15 +136,8 @@ TEST_F(DyadTest, APointOutOfReachFailsAtItsPosition) {
   for (int p : {2, 3, 4, 6, 7, 8}) {
     SCOPED_TRACE(p);
     TLink crank, coupler;
-    for (int j : {5, 9}) {
-      crank.Rot[j] = fb.beta[j];
-      coupler.Rot[j] = fb.alpha[j];
-    }
     TDyad d;
-    d.WLink = &crank;
-    d.ZLink = &coupler;
-    d.WFree = d.ZFree = true;
-    for (int j = 1; j <= 9; ++j) d.Points[j] = FromCx(fb.P[j]);
+    Aim(d, crank, coupler);
     d.Points[p] = FromCx(fb.A0 + Cx(20, 20));  // farther from the pivot than |W| + |Z|
     ASSERT_TRUE(d.Solve());
     EXPECT_FALSE(d.Check());
@@ -166,15 +163,8 @@ TEST_F(DyadTest, WithoutPositionsCheckedOnlyFiveAndNineAreClosed) {
   for (const bool branch : {false, true}) {
     SCOPED_TRACE(branch ? "rotation at 5 off the solved one" : "point 3 out of reach");
     TLink crank, coupler;
-    for (int j : {5, 9}) {
-      crank.Rot[j] = fb.beta[j];
-      coupler.Rot[j] = fb.alpha[j];
-    }
     TDyad d;
-    d.WLink = &crank;
-    d.ZLink = &coupler;
-    d.WFree = d.ZFree = true;
-    for (int j = 1; j <= 9; ++j) d.Points[j] = FromCx(fb.P[j]);
+    Aim(d, crank, coupler);
     d.Points[3] = FromCx(fb.A0 + Cx(20, 20));
     ASSERT_TRUE(d.Solve());
     if (branch) crank.Rot[5] += 0.01;

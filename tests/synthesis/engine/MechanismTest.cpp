@@ -382,6 +382,17 @@ std::vector<Cx> Stroke(double from, double to, int steps) {
   return points;
 }
 
+// The smooth curve itself at a path's 120 steps.
+std::vector<Cx> AlongCurve(const TSpline& curve) {
+  std::vector<Cx> along;
+  for (int i = 0; i <= 120; ++i) {
+    TPrePoint point;
+    curve.PointAt(point, i / 120.0);
+    along.emplace_back(point.X, point.Y);
+  }
+  return along;
+}
+
 std::vector<Cx> Circle(double radius, int steps, double way) {
   std::vector<Cx> points;
   for (int k = 0; k <= steps; ++k)
@@ -484,12 +495,7 @@ TEST_F(MechanismTest, FollowsCurveRunsTheLoopsOfTheCurve) {
   m.PrecisionPoints.Clear();
   m.Links.GetLink(2)->Rot[9] = 1.0;
   // The curve itself, at a path's 120 steps, runs the loop.
-  std::vector<Cx> along;
-  for (int i = 0; i <= 120; ++i) {
-    TPrePoint point;
-    curve.PointAt(point, i / 120.0);
-    along.emplace_back(point.X, point.Y);
-  }
+  const std::vector<Cx> along = AlongCurve(curve);
   LayPath(m, along);
   EXPECT_TRUE(m.FollowsCurve(curve));
   EXPECT_NEAR(m.LoopShare(curve.Loops()[0], curve), 1.0, 0.05);
@@ -546,12 +552,7 @@ TEST_F(MechanismTest, FollowsCurveRunsTheLobesOfTheCurveTheirWayRound) {
     m.PrecisionPoints.Clear();
     m.Links.GetLink(2)->Rot[9] = 1.0;
 
-    std::vector<Cx> along;
-    for (int i = 0; i <= 120; ++i) {
-      TPrePoint point;
-      curve.PointAt(point, i / 120.0);
-      along.emplace_back(point.X, point.Y);
-    }
+    const std::vector<Cx> along = AlongCurve(curve);
     LayPath(m, along);
     EXPECT_EQ(m.CurveBound(curve), TRefusal::None);
     for (const TCurveLobe& lobe : curve.Lobes()) EXPECT_NEAR(m.LobeShare(lobe, curve), 1.0, 0.02);
