@@ -31,8 +31,6 @@ using Cx = std::complex<double>;
 
 const fs::path kFixtures(SUITE_FIXTURES);
 
-// Quick Search: 80 001 candidates.
-constexpr int kBudget = 80000;
 constexpr int kBest = 5;
 
 std::vector<Cx> ReadCurve(const fs::path& file) {
@@ -70,24 +68,8 @@ class SynthtoolPathTest : public TSynthtoolFixture {
   // As synthtool generate --seed 7 --budget 80000 fills its list, without the files.
   // With a total input rotation in degrees (0 for none) prescribed as the options dialog does.
   void Generate(const std::string& file, int type, double totalInDegrees = 0, uint32_t seed = 7) {
-    curve.Clear();
-    list.Clear();
-    valid = 0;
-    // Seeded before the curve, whose identifier is the first draw.
-    vesk::SeedRandom(seed);
-    for (const Cx& p : ReadCurve(kFixtures / file)) curve.Add(std::make_unique<vesk::TPrePoint>(p.real(), p.imag()));
-    if (totalInDegrees != 0) {
-      curve.InTotal = true;
-      curve.TotalIn = totalInDegrees * std::numbers::pi / 180;
-    }
-    curve.Recalc();
-    const std::unique_ptr<vesk::TMechanism> candidate = vesk::NewMechanism(uint8_t(type));
-    for (int made = 0; made <= kBudget; ++made) {
-      candidate->Generate(curve, nullptr, nullptr);
-      if (!candidate->Error.Valid) continue;
-      ++valid;
-      list.AddCandidate(candidate->Clone());
-    }
+    valid = SeededQuickSearch(curve, list, ReadCurve(kFixtures / file), uint8_t(type), seed,
+                              totalInDegrees * std::numbers::pi / 180);
   }
 
   // Listed solution k exported as Vesk hands it to Quillon, then solved by mechtool.

@@ -30,7 +30,6 @@ namespace {
 using namespace synthtool_test;
 using Cx = std::complex<double>;
 
-constexpr int kQuickSearch = 80000;
 constexpr int kBest = 5;
 constexpr int kSeeds = 8;
 
@@ -128,20 +127,6 @@ class SynthtoolPrecisionTest : public TSynthtoolFixture {
   }
   ~SynthtoolPrecisionTest() override { shared::FreeTabLines(); }
 
-  // A seeded Quick Search of four-bars, as synthtool generate runs it, without the files.
-  void Search(const std::vector<Cx>& points, uint32_t seed) {
-    curve.Clear();
-    list.Clear();
-    vesk::SeedRandom(seed);
-    for (const Cx& p : points) curve.Add(std::make_unique<vesk::TPrePoint>(p.real(), p.imag()));
-    curve.Recalc();
-    const std::unique_ptr<vesk::TMechanism> candidate = vesk::NewMechanism(vesk::kFourbarType);
-    for (int made = 0; made <= kQuickSearch; ++made) {
-      candidate->Generate(curve, nullptr, nullptr);
-      if (candidate->Error.Valid) list.AddCandidate(candidate->Clone());
-    }
-  }
-
   // The tracer's path of listed solution k as Quillon solves its export over 720 steps; empty
   // when some step could not be placed.
   std::vector<Cx> SolvedPath(int k) {
@@ -165,7 +150,7 @@ TEST_P(SynthtoolFamilyTest, QuickSearchFindsTheFourbarThatDrewTheCurve) {
   std::vector<double> best, first;
   for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Search(points, seed);
+    SeededQuickSearch(curve, list, points, vesk::kFourbarType, seed);
     EXPECT_GE(list.Count(), 1);
     if (list.Count() < 1) continue;
     double closest = std::numeric_limits<double>::infinity();
@@ -217,7 +202,7 @@ TEST_F(SynthtoolPrecisionTest, OpenTwoLobeCurveListsFourbarsAtEverySeed) {
   std::vector<double> best;
   for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Search(points, seed);
+    SeededQuickSearch(curve, list, points, vesk::kFourbarType, seed);
     ASSERT_GE(list.Count(), 1);
     double closest = std::numeric_limits<double>::infinity();
     for (int k = 1; k <= std::min(kBest, list.Count()); ++k) {

@@ -13,6 +13,9 @@
 
 #include "shared/ProjectInfo.h"
 #include "synthesis/engine/Mechanism.h"
+#include "synthesis/engine/MechanismFactory.h"
+#include "synthesis/engine/MechanismList.h"
+#include "synthesis/engine/Random.h"
 #include "synthesis/engine/SolutionExport.h"
 #include "synthesis/engine/Spline.h"
 #include "tests/shared/FileSystemFaults.h"
@@ -32,6 +35,33 @@ inline const char* kCurve =
     "0.760172590 0.024885999\n0.724433964 0.029370520\n0.686238478 0.032924822\n0.646281243 0.035054604\n"
     "0.605230085 0.035304690\n0.563732185 0.033291115\n0.522419187 0.028720371\n0.481909334 0.021399548\n"
     "0.442806413 0.011240277\n";
+
+// A seeded Quick Search (80 000 candidates and one) of the chain type on the points, as synthtool
+// generate fills its list, without the files: the curve and the list filled, the number of valid
+// candidates given. The total input rotation in radians is prescribed unless it is 0.
+inline int SeededQuickSearch(vesk::TSpline& curve, vesk::TMechanismList& list,
+                             const std::vector<std::complex<double>>& points, uint8_t type, uint32_t seed,
+                             double totalIn = 0) {
+  curve.Clear();
+  list.Clear();
+  // Seeded before the curve, whose identifier is the first draw.
+  vesk::SeedRandom(seed);
+  for (const std::complex<double>& p : points) curve.Add(std::make_unique<vesk::TPrePoint>(p.real(), p.imag()));
+  if (totalIn != 0) {
+    curve.InTotal = true;
+    curve.TotalIn = totalIn;
+  }
+  curve.Recalc();
+  int valid = 0;
+  const std::unique_ptr<vesk::TMechanism> candidate = vesk::NewMechanism(type);
+  for (int made = 0; made <= 80000; ++made) {
+    candidate->Generate(curve, nullptr, nullptr);
+    if (!candidate->Error.Valid) continue;
+    ++valid;
+    list.AddCandidate(candidate->Clone());
+  }
+  return valid;
+}
 
 // Every other point of kCurve.
 inline const char* kShortCurve =
