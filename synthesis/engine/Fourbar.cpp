@@ -244,6 +244,7 @@ void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList*
 
 void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely) {
   const bool loops = !curve.Loops().empty();
+  const bool closed = PrecisionPoints.Closed || loops;
   // The path that was just rated, at the full step count, says whether refining is worth its cost.
   const double entry = loops ? kLoopFitEntry : PrecisionPoints.Closed ? kClosedFitEntry : kFitEntry;
   if (!(FitMiss(curve) < entry)) return;
@@ -252,12 +253,11 @@ void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* c
   bool fallback = Error.Valid;
   if (fallback) SaveRotations();
   // A closed or looped curve's near misses are first brought round the curve.
-  if (!Error.Valid && (PrecisionPoints.Closed || loops) && FitToCurve(curve, groundAreas, couplerAreas, loosely)) {
+  if (!Error.Valid && closed && FitToCurve(curve, groundAreas, couplerAreas, loosely)) {
     RateDesign(curve, groundAreas, couplerAreas);
     fallback = Error.Valid;
     if (fallback) SaveRotations();
   }
-  const bool closed = PrecisionPoints.Closed || loops;
   double rms = LeastSquares(curve, groundAreas, couplerAreas, closed ? kClosedEffort : 1);
   if (closed) {
     // Few candidates come near such a curve: those that settle short of it start again from
