@@ -125,6 +125,12 @@ void TMotionGraph::Rebuild(int kind) {
   if (!Mechanism) return;
   const TSeriesSource source = SourceOf(FKind);
   FTitle = source.Title;
+  // A linkage that cannot leave its design has no motion to plot: the legend names the dyad.
+  const std::string standstill = Mechanism->StandstillText();
+  if (!standstill.empty()) {
+    FSeriesNames = {standstill};
+    return;
+  }
   const int n = static_cast<int>(source.Names.size());
   if (n == 0) {
     if (!source.Empty.empty()) FSeriesNames = {source.Empty};
