@@ -299,6 +299,13 @@ TEST_F(DXFImportDlgTest, OffsetEditsApplyInDisplayUnits) {
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(Frame->StatusBar1->currentMessage(), QString::fromUtf8(message));
     EXPECT_EQ(Frame->Drawing->Transform.OffsetY, before.OffsetY);
+    // Typed on, still refused: the message stays; mended, it goes at once, while the focus is
+    // still in the edit (no Tab, no Enter).
+    edit->setText(edit->text() + QStringLiteral("0"));
+    EXPECT_EQ(Frame->StatusBar1->currentMessage(), QString::fromUtf8(message));
+    edit->setText(QStringLiteral("5"));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(Frame->StatusBar1->currentMessage(), QString());
   }
   // Taken values clear the message.
   Type(Frame->Angle0Edit, "90");

@@ -91,14 +91,15 @@ TEST_F(AnimOptionsDlgTest, ShowsItsValuesAndTakesThemBackOnOK) {
 
 TEST_F(AnimOptionsDlgTest, ABadGridSizeKeepsTheDialogOpen) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0", "Grid Size > 0"},
-      {"-1", "Grid Size > 0"},
+      // One rule, whichever side of it the size lies.
+      {"0", "Grid Size > 0 and at most 1E9 mm"},
+      {"-1", "Grid Size > 0 and at most 1E9 mm"},
       {"abc", "'abc' is not a valid floating point value"},
       {"", "'' is not a valid floating point value"},
       {"nan", "'nan' is not a valid floating point value"},
       // The field's own rule, not the range of lengths that starts below zero.
       {"1E300", "Grid Size > 0 and at most 1E9 mm"},
-      {"-1E300", "Grid Size > 0"},
+      {"-1E300", "Grid Size > 0 and at most 1E9 mm"},
   };
   Dialog->open();
   for (const auto& [text, message] : cases) {
