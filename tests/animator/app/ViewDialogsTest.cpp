@@ -308,6 +308,30 @@ TEST_F(MorphDlgTest, BadValuesNameTheirField) {
   }
 }
 
+// A range message is read whole in the bar, its unit included, in metric and in inch units alike:
+// the dialog is as wide as its range messages need.
+TEST_F(MorphDlgTest, ARangeMessageKeepsItsUnitInTheBar) {
+  const struct {
+    const char* Edit;
+    const char* Text;
+  } cases[] = {{"MoveXEdit", "-1E300"}, {"RotateEdit", "361"}, {"ResizeEdit", "-1E-7"}, {"ResizeEdit", "1E308"}};
+  for (const int system : {shared::usMetric, shared::usUSCustomary}) {
+    shared::Convert().SetSystem(system);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Edit) + " " + c.Text + " in system " + std::to_string(system));
+      Dialog->show();
+      QCoreApplication::processEvents();
+      Dialog->findChild<QLineEdit*>(QString::fromLatin1(c.Edit))->setText(QString::fromLatin1(c.Text));
+      Dialog->OKBtn->click();
+      QCoreApplication::processEvents();
+      ASSERT_FALSE(Dialog->Status->Text().isEmpty());
+      EXPECT_EQ(Dialog->Status->Panel->text().toStdString(), Dialog->Status->Text().toStdString());
+      Dialog->CancelBtn->click();
+    }
+  }
+  shared::Convert().SetSystem(shared::usMetric);
+}
+
 // A message about one field goes once that field reads: a mended Move X leaves no message about
 // it, while another field still refused keeps its own until it is mended as well.
 TEST_F(MorphDlgTest, AMessageGoesWhenTheFieldItNamesIsMended) {
