@@ -19,6 +19,7 @@
 
 #include "animator/app/AppDialogs.h"
 #include "animator/app/FieldRange.h"
+#include "animator/app/StatusPanels.h"
 #include "animator/engine/AniLink.h"
 #include "shared/AniCanvas2D.h"
 #include "shared/Convert.h"
@@ -169,23 +170,11 @@ void TDXFViewFrm::CreateComponents() {
   panelLayout->addWidget(PaintBox1);
   layout->addWidget(Panel1, 1);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  const int widths[3] = {90, 90, 400};
-  for (int i = 0; i < 3; ++i) {
-    StatusPanels[i] = new QLabel(StatusBar1);
-    StatusPanels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
-    if (i < 2) {
-      StatusPanels[i]->setFixedWidth(widths[i]);
-      StatusPanels[i]->setAlignment(Qt::AlignCenter);
-      StatusBar1->addWidget(StatusPanels[i]);
-    } else {
-      // The file name takes what is left; a long one is cut at its start, its name stays.
-      StatusPanels[i]->setMinimumWidth(widths[i] / 4);
-      StatusBar1->addWidget(StatusPanels[i], 1);
-    }
-  }
+  // The read-outs as wide as the view's; the file name takes what is left, a long one cut at its
+  // start so its name stays.
+  const int readout = ReadoutWidth(QFontMetrics(font()));
+  const int widths[3] = {readout, readout, 400};
+  StatusBar1 = NewPanelBar(this, StatusPanels, widths);
   layout->addWidget(StatusBar1);
 
   connect(NewButton, &QToolButton::clicked, this, [this] { NewButtonClick(); });
