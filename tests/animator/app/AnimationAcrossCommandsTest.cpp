@@ -90,31 +90,36 @@ class AnimationAcrossCommandsTest : public TDialogTest {
     return lines.Text();
   }
 
+  struct TCommand {
+    const char* What;
+    std::function<void()> Command;
+  };
+  // Open, New, a preset, paste and the take-over of the synthesis program's mechanism.
+  std::vector<TCommand> ReplacingCommands() {
+    return {
+        {"Ctrl+O", [this] { QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier); }},
+        {"Ctrl+N", [this] { QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier); }},
+        {"the slider preset", [this] { Form->findChild<QAction*>("SliderButton")->trigger(); }},
+        {"Ctrl+V",
+         [this] {
+           Clipboard.Text = VeskDocument();
+           QTest::keyClick(View->PaintBox1, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"a mechanism of the synthesis program on the clipboard",
+         [this] {
+           Clipboard.Text = VeskDocument();
+           Form->ClipboardChanged();
+         }},
+    };
+  }
+
   TFakeClipboard Clipboard;
   TAnimationFrm* View = nullptr;
   std::unique_ptr<TMainForm> Form;
 };
 
 TEST_F(AnimationAcrossCommandsTest, CommandsThatReplaceTheDocumentStopTheAnimationFirst) {
-  const struct {
-    const char* What;
-    std::function<void()> Command;
-  } cases[] = {
-      {"Ctrl+O", [this] { QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier); }},
-      {"Ctrl+N", [this] { QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier); }},
-      {"the slider preset", [this] { Form->findChild<QAction*>("SliderButton")->trigger(); }},
-      {"Ctrl+V",
-       [this] {
-         Clipboard.Text = VeskDocument();
-         QTest::keyClick(View->PaintBox1, Qt::Key_V, Qt::ControlModifier);
-       }},
-      {"a mechanism of the synthesis program on the clipboard",
-       [this] {
-         Clipboard.Text = VeskDocument();
-         Form->ClipboardChanged();
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : ReplacingCommands()) {
     SCOPED_TRACE(c.What);
     // A document that none of the commands gives.
     View->NewMechanism(3);
@@ -144,26 +149,9 @@ TEST_F(AnimationAcrossCommandsTest, CommandsThatReplaceTheDocumentStopTheAnimati
 // editors let go of the old document's point and area (empty, nothing to apply), and show the
 // new document's curve and areas when one is picked there.
 TEST_F(AnimationAcrossCommandsTest, CommandsThatReplaceTheDocumentEmptyTheEditors) {
-  const struct {
-    const char* What;
-    std::function<void()> Command;
-  } cases[] = {
-      {"Ctrl+O", [this] { QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier); }},
-      {"Ctrl+N", [this] { QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier); }},
-      {"the slider preset", [this] { Form->findChild<QAction*>("SliderButton")->trigger(); }},
-      {"Ctrl+V",
-       [this] {
-         Clipboard.Text = VeskDocument();
-         QTest::keyClick(View->PaintBox1, Qt::Key_V, Qt::ControlModifier);
-       }},
-      {"a mechanism of the synthesis program on the clipboard",
-       [this] {
-         Clipboard.Text = VeskDocument();
-         Form->ClipboardChanged();
-       }},
-      {"Ctrl+Z after the curve and areas were drawn",
-       [this] { QTest::keyClick(View->PaintBox1, Qt::Key_Z, Qt::ControlModifier); }},
-  };
+  std::vector<TCommand> cases = ReplacingCommands();
+  cases.push_back({"Ctrl+Z after the curve and areas were drawn",
+                   [this] { QTest::keyClick(View->PaintBox1, Qt::Key_Z, Qt::ControlModifier); }});
   TSplineEditFrm& curve = *Form->SplineEditFrm1;
   TAreaEditFrm& areas = *Form->AreaEditFrm1;
   for (const auto& c : cases) {
