@@ -171,7 +171,7 @@ TEST_F(GraphFrmTest, AGraphOfALinkageThatCannotMoveSaysWhy) {
   ASSERT_TRUE(m.SetLinkLength("AB", 2));
   View->MechanismChanged();
   ASSERT_EQ(m.Len, 0);
-  const std::string why = "The linkage cannot move from its design: the dyad BCE-CD cannot close.";
+  const std::string why = "Cannot move: the dyad BCE-CD cannot close";
   for (QToolButton* button : {Graph->Out0Button, Graph->Path1Button, Graph->Trans0Button}) {
     SCOPED_TRACE(button->objectName().toStdString());
     button->click();
