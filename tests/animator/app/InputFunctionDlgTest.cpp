@@ -169,6 +169,8 @@ TEST_F(InputFunctionDlgTest, BadInputsAreRefusedWithTheirMessageOnTheirField) {
     EXPECT_EQ(Dialog->WorkCopy().Count(), 1);
     EXPECT_EQ(Dialog->FunListView->topLevelItemCount(), 1);
     EXPECT_EQ(Dialog->Status->Text(), QString::fromUtf8(c.Message));
+    // Read whole, the unit of a range included.
+    EXPECT_EQ(Dialog->Status->Panel->text().toStdString(), c.Message);
     EXPECT_TRUE(Dialog->Status->IsHighlighted());
     EXPECT_EQ(Dialog->Status->StatusBar1->palette().color(QPalette::Window), QColor(255, 255, 0));
     EXPECT_EQ(Sound.Beeps, beeps + 1);
