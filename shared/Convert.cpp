@@ -406,11 +406,14 @@ double TConvert::TextToSIWithin(int category, const std::string& text, double lo
   const double si = TextToSI(category, text);
   // A bound typed as shown ("360" degrees) may land a rounding off the bound in SI.
   if (si >= low - 1e-12 * std::fabs(low) && si <= high + 1e-12 * std::fabs(high)) return si;
+  throw EConvertError(RangeText(category, low, high));
+}
+
+std::string TConvert::RangeText(int category, double low, double high) const {
   // "-1E9 and 1E9 mm", "0 and 90 \xB0".
-  std::string message =
-      "Value should be between " + BoundText(category, low) + " and " + BoundText(category, high);
+  std::string message = "Value should be between " + BoundText(category, low) + " and " + BoundText(category, high);
   if (ValidCategory(category) != cuNone) message += " " + UnitSymbol(category);
-  throw EConvertError(message);
+  return message;
 }
 
 std::string TConvert::BoundText(int category, double si) const {

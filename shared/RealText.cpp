@@ -104,6 +104,12 @@ std::string FormatReal(double value) {
   return std::string(FormatReal(value, text));
 }
 
+double AsWritten(double value) {
+  double read = 0;
+  char text[kRealTextSize];
+  return ParseReal(FormatReal(value, text), read) ? read : 0.0;
+}
+
 std::string FormatRecordReal(double value) { return FormatReal(std::isfinite(value) ? value : 0.0); }
 
 std::string FormatGeneral(double value, int significant) {

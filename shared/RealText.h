@@ -16,6 +16,9 @@ std::string FormatReal(double value);
 inline constexpr size_t kRealTextSize = 24;
 std::string_view FormatReal(double value, char (&text)[kRealTextSize]);
 
+// The value a reader gets back from FormatReal's notation: 15 digits, and 0 for what is no number.
+double AsWritten(double value);
+
 // FormatReal for the records of files whose readers refuse what is not a finite number: such a
 // value (one that went wrong in a computation) is written as 0, so that what is saved opens again.
 std::string FormatRecordReal(double value);

@@ -303,17 +303,7 @@ void TAnimOptionsDlg::StepsTrackBarChange() {
 
 bool TAnimOptionsDlg::FormCloseQuery() { return ReadValues(); }
 
-double TAnimOptionsDlg::ReadGridSize() const {
-  if (!(shared::EditToSI(shared::cuLength, GridSizeEdit->text()) > 0)) throw shared::EConvertError("Grid Size > 0");
-  try {
-    return EditToSIWithin(kLengthRange, GridSizeEdit->text());
-  } catch (const shared::EConvertError&) {
-    // The range of lengths starts below zero; the grid's own starts above it.
-    const shared::TConvert& convert = shared::Convert();
-    throw shared::EConvertError("Grid Size > 0 and at most " + convert.BoundText(shared::cuLength, kLengthRange.High) +
-                                " " + convert.UnitSymbol(shared::cuLength));
-  }
-}
+double TAnimOptionsDlg::ReadGridSize() const { return EditToSIByRule(kGridSizeRule, GridSizeEdit->text()); }
 
 bool TAnimOptionsDlg::ReadValues() {
   try {

@@ -203,7 +203,7 @@ bool TAnimationFrm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool TAnimationFrm::TakeOver() {
+bool TAnimationFrm::BeginReplace() {
   if (RefuseWhileBusy()) return false;
   StopAnimation();
   return true;
@@ -723,6 +723,9 @@ void TAnimationFrm::OptimizeButtonClick(QObject* sender) {
     return;
   }
   TUndoStep undo(*FMechanism);
+  // The fit starts from the design as its text holds it, which is what Undo gives back and what
+  // the saved file holds: the same document fits the same way after Undo and after reopening.
+  TakeDesignAsWritten(*FMechanism);
   FMechanism->Areas.RemoveDegenerate();
   TMechOptimize optimizer;
   // Before Start, which judges the start design by this objective.
@@ -773,14 +776,14 @@ void TAnimationFrm::RecordButtonClick() {
 // Documents.
 
 void TAnimationFrm::NewMechanism(int typeNumber) {
-  if (!TakeOver()) return;
+  if (!BeginReplace()) return;
   // The previous mechanism stays restorable by Undo.
   FMechanism->SaveUndoState(shared::TabLines());
   if (FCanvas->GridStyle == shared::TGridStyle::Background) FCanvas->GridStyle = shared::TGridStyle::Lines;
   FMechanism->NewMechanism(typeNumber);
   // A new document has not been fitted yet.
   FMechanism->Optimized = 0;
-  EndAddTool();
+  EndReplace();
   MechanismChanged();
   SetTrackBarPosition(0);
   ZoomAllButtonClick();
@@ -791,7 +794,7 @@ void TAnimationFrm::NewMechanism(int typeNumber) {
 }
 
 void TAnimationFrm::LoadFromFile(const std::string& fileName) {
-  if (!TakeOver()) return;
+  if (!BeginReplace()) return;
   shared::TTabLines& store = shared::TabLines();
   std::error_code error;
   bool whole = true;
@@ -805,7 +808,7 @@ void TAnimationFrm::LoadFromFile(const std::string& fileName) {
       store.Clear();
       throw;
     }
-    EndAddTool();
+    EndReplace();
     store.ClearHistory();
     ProjectInfo().ReadInfoSection(store, shared::TProjectInfoDialog::Today());
     FFileName = fileName;
@@ -852,7 +855,7 @@ void TAnimationFrm::CopyToClipboard() {
 }
 
 void TAnimationFrm::PasteFromClipboard() {
-  if (!TakeOver()) return;
+  if (!BeginReplace()) return;
   shared::TTabLines& store = shared::TabLines();
   try {
     if (!store.LoadFromClipboard(Clipboard)) {
@@ -866,7 +869,7 @@ void TAnimationFrm::PasteFromClipboard() {
     StdOut().Error(error.what());
     return;
   }
-  EndAddTool();
+  EndReplace();
   Guarded([&] {
     ProjectInfo().ReadInfoSection(store, shared::TProjectInfoDialog::Today());
     store.Clear();
@@ -895,7 +898,7 @@ void TAnimationFrm::Undo() {
     StdOut().Error(error.what());
     return;
   }
-  EndAddTool();
+  EndReplace();
   store.Clear();
   MechanismChanged();
   SetTrackBarPosition(0);

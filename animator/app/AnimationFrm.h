@@ -60,7 +60,7 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   // The document view of the main window.
   QWidget* Widget() override { return this; }
   // Refused (a warning in the log) while a loop runs, as are open, paste and undo; New, open and
-  // paste stop the animation (TakeOver).
+  // paste stop the animation (BeginReplace).
   void NewMechanism(int typeNumber) override;
   void LoadFromFile(const std::string& fileName) override;
   // An empty name keeps FileName.
@@ -181,7 +181,7 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   // with the busy notice, while busy; otherwise the animation stops, as it does when a loop
   // begins, so the timer never steps through a document that is being replaced, fitted or
   // filmed. While a modal scope is open (a dialog, a read or a save) its ticks step nothing.
-  bool TakeOver();
+  bool BeginReplace();
   TLoop RunningLoop() const { return FLoop; }
   // The one busy check of every entry point: true, with the busy notice in the log, while a loop
   // runs or a modal scope is open (a command that arrives through the event pump of a dialog,
@@ -190,7 +190,8 @@ class TAnimationFrm : public QWidget, public TDocumentView {
 
   // Fired after the mechanism was recalculated (the properties frame's refresh).
   std::function<void()> OnChange;
-  // Fired when curve points or areas were edited on the drawing.
+  // Fired when curve points or areas were edited on the drawing, and when a new document took the
+  // place of the old one.
   std::function<void()> OnCurveChange;
   std::function<void()> OnAreaChange;
 
@@ -306,6 +307,10 @@ class TAnimationFrm : public QWidget, public TDocumentView {
   // An add tool's clicks belong to the document it started on: a document that replaces it
   // ends the tool and the Select tool returns.
   void EndAddTool();
+  // A new document is in place (opened, new, a preset, pasted or given back by Undo): the add
+  // tool ends and the curve and area editors let go of the old document's point and area and
+  // show what the new one has selected (nothing, as read).
+  void EndReplace();
   // Runs a handler of a Qt event; an exception goes to the log as an error.
   void Guarded(const std::function<void()>& handler);
   // Every command of the view's own buttons and menu enters here: refused while busy (the check

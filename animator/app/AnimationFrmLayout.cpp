@@ -17,6 +17,7 @@
 #include "animator/app/AnimationFrm.h"
 #include "animator/app/GraphFrm.h"
 #include "animator/app/Pictures.h"
+#include "animator/app/StatusPanels.h"
 #include "animator/app/TrackBar.h"
 #include "shared/qt/ModalScope.h"
 #include "shared/qt/QtText.h"
@@ -25,8 +26,7 @@ namespace quillon {
 
 namespace {
 
-// The widest texts of the coordinate read-outs and of the step panel.
-constexpr const char* kWidestReadout = "Angle: -29091.23 mrad";
+// The widest text of the step panel.
 constexpr const char* kWidestPosition = "Pos: 99999";
 
 // For widgets and menu items alike.
@@ -138,27 +138,11 @@ void TAnimationFrm::CreateComponents() {
   PaintBox1->setFont(font);
   panelLayout->addWidget(PaintBox1);
   topLayout->addWidget(Panel1, 1);
-  StatusBar1 = new QStatusBar(PanelTop);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
   // The read-outs take the widest text they show, in the font of this desktop.
-  const QFontMetrics metrics(StatusBar1->font());
-  const int padding = 2 * metrics.averageCharWidth();
-  const int readout = std::max(90, metrics.horizontalAdvance(QString::fromLatin1(kWidestReadout)) + padding);
-  const int position = std::max(60, metrics.horizontalAdvance(QString::fromLatin1(kWidestPosition)) + padding);
-  const int widths[4] = {readout, readout, position, 500};
-  for (int i = 0; i < 4; ++i) {
-    StatusPanels[i] = new QLabel(StatusBar1);
-    StatusPanels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
-    if (i < 3) {
-      StatusPanels[i]->setFixedWidth(widths[i]);
-      StatusPanels[i]->setAlignment(Qt::AlignCenter);
-      StatusBar1->addWidget(StatusPanels[i]);
-    } else {
-      StatusPanels[i]->setMinimumWidth(widths[i] / 4);
-      StatusBar1->addWidget(StatusPanels[i], 1);
-    }
-  }
+  const QFontMetrics metrics(PanelTop->font());
+  const int readout = ReadoutWidth(metrics);
+  const int widths[4] = {readout, readout, PanelWidth(metrics, kWidestPosition, 60), 500};
+  StatusBar1 = NewPanelBar(PanelTop, StatusPanels, widths);
   topLayout->addWidget(StatusBar1);
 
   PanelBottom = new QWidget(Splitter1);

@@ -75,6 +75,14 @@ void TAnimationFrm::EndAddTool() {
   UpdateToolButtons();
 }
 
+void TAnimationFrm::EndReplace() {
+  EndAddTool();
+  // The editors held a copy of the old document's point or area, and Apply would write it
+  // nowhere.
+  if (OnCurveChange) OnCurveChange();
+  if (OnAreaChange) OnAreaChange();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Mouse. The paint box has given each event to the canvas before these run.
 

@@ -19,6 +19,7 @@
 
 #include "animator/app/AppDialogs.h"
 #include "animator/app/FieldRange.h"
+#include "animator/app/StatusPanels.h"
 #include "animator/engine/AniLink.h"
 #include "shared/AniCanvas2D.h"
 #include "shared/Convert.h"
@@ -138,6 +139,7 @@ void TDXFViewFrm::CreateComponents() {
     // Room for a value of the unit service: sign, seven digits, separator, exponent.
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000E-000")));
     e->installEventFilter(this);
+    connect(e, &QLineEdit::textChanged, this, [this] { OffsetEdited(); });
     ToolBar2->addWidget(e);
     return e;
   };
@@ -168,23 +170,11 @@ void TDXFViewFrm::CreateComponents() {
   panelLayout->addWidget(PaintBox1);
   layout->addWidget(Panel1, 1);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  const int widths[3] = {90, 90, 400};
-  for (int i = 0; i < 3; ++i) {
-    StatusPanels[i] = new QLabel(StatusBar1);
-    StatusPanels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
-    if (i < 2) {
-      StatusPanels[i]->setFixedWidth(widths[i]);
-      StatusPanels[i]->setAlignment(Qt::AlignCenter);
-      StatusBar1->addWidget(StatusPanels[i]);
-    } else {
-      // The file name takes what is left; a long one is cut at its start, its name stays.
-      StatusPanels[i]->setMinimumWidth(widths[i] / 4);
-      StatusBar1->addWidget(StatusPanels[i], 1);
-    }
-  }
+  // The read-outs as wide as the view's; the file name takes what is left, a long one cut at its
+  // start so its name stays.
+  const int readout = ReadoutWidth(QFontMetrics(font()));
+  const int widths[3] = {readout, readout, 400};
+  StatusBar1 = NewPanelBar(this, StatusPanels, widths);
   layout->addWidget(StatusBar1);
 
   connect(NewButton, &QToolButton::clicked, this, [this] { NewButtonClick(); });
@@ -214,44 +204,71 @@ void TDXFViewFrm::ShowOffsets() {
   Angle0Edit->setText(shared::ToQString(units.FormatSI(shared::cuAngle, Drawing->Transform.Angle)));
 }
 
+int TDXFViewFrm::ReadOffsets(double (&values)[3], std::string& message) const {
+  const shared::TConvert& units = shared::Convert();
+  const shared::TDXFTransForm& t = Drawing->Transform;
+  const struct {
+    QLineEdit* edit;
+    const TFieldRange& range;
+    double value;
+  } fields[3] = {{x0Edit, kLengthRange, t.OffsetX}, {y0Edit, kLengthRange, t.OffsetY}, {Angle0Edit, kDirectionRange, t.Angle}};
+  for (int i = 0; i < 3; ++i) {
+    values[i] = fields[i].value;
+    const std::string text = shared::FromQString(fields[i].edit->text().trimmed());
+    // The value as shown, rounded to the display's digits, keeps its exact value: applying or OK
+    // without an edit moves nothing. An empty edit keeps it too.
+    if (text.empty() || text == units.FormatSI(fields[i].range.Category, fields[i].value)) continue;
+    try {
+      values[i] = TextToSIWithin(fields[i].range, text);
+    } catch (const shared::EConvertError& error) {
+      message = error.what();
+      return i;
+    }
+  }
+  return -1;
+}
+
 bool TDXFViewFrm::ApplyOffsets() {
   if (Applying) return false;
   Applying = true;
   const shared::TConvert& units = shared::Convert();
   const shared::TDXFTransForm& t = Drawing->Transform;
-  struct TField {
-    QLineEdit* edit;
-    const TFieldRange& range;
-    double value;
-  } fields[3] = {{x0Edit, kLengthRange, t.OffsetX},
-                 {y0Edit, kLengthRange, t.OffsetY},
-                 {Angle0Edit, kDirectionRange, t.Angle}};
-  for (TField& field : fields) {
-    const std::string text = shared::FromQString(field.edit->text().trimmed());
-    const std::string shown = units.FormatSI(field.range.Category, field.value);
-    if (text.empty()) {
-      field.edit->setText(shared::ToQString(shown));
-      continue;
-    }
-    // The value as shown, rounded to the display's digits, keeps its exact value: applying
-    // or OK without an edit moves nothing.
-    if (text == shown) continue;
-    try {
-      field.value = TextToSIWithin(field.range, text);
-    } catch (const shared::EConvertError& error) {
-      // Over the panels until the next offsets are taken.
-      StatusBar1->showMessage(shared::ToQString(error.what()));
-      field.edit->setFocus();
-      field.edit->selectAll();
-      shared::Beep();
-      Applying = false;
-      return false;
-    }
+  QLineEdit* const edits[3] = {x0Edit, y0Edit, Angle0Edit};
+  // An emptied edit shows the value it keeps.
+  const double kept[3] = {t.OffsetX, t.OffsetY, t.Angle};
+  const int categories[3] = {shared::cuLength, shared::cuLength, shared::cuAngle};
+  for (int i = 0; i < 3; ++i) {
+    if (edits[i]->text().trimmed().isEmpty()) edits[i]->setText(shared::ToQString(units.FormatSI(categories[i], kept[i])));
   }
+  double values[3] = {};
+  std::string message;
+  const int failed = ReadOffsets(values, message);
+  if (failed >= 0) {
+    // Over the panels until the field reads again or the next offsets are taken.
+    FailedField = failed;
+    StatusBar1->showMessage(shared::ToQString(message));
+    edits[failed]->setFocus();
+    edits[failed]->selectAll();
+    shared::Beep();
+    Applying = false;
+    return false;
+  }
+  FailedField = -1;
   StatusBar1->clearMessage();
-  Drawing->Transform.SetAll(fields[0].value, fields[1].value, fields[2].value, 1, 1);
+  Drawing->Transform.SetAll(values[0], values[1], values[2], 1, 1);
   Applying = false;
   return true;
+}
+
+void TDXFViewFrm::OffsetEdited() {
+  if (FailedField < 0) return;
+  double values[3] = {};
+  std::string message;
+  const int failed = ReadOffsets(values, message);
+  // The message names the field that failed: it goes once that field and those before it read.
+  if (failed >= 0 && failed <= FailedField) return;
+  FailedField = -1;
+  StatusBar1->clearMessage();
 }
 
 void TDXFViewFrm::SetJoints(const std::string& letters, int index) {

@@ -93,6 +93,11 @@ class TDXFViewFrm : public QWidget {
   void CreateComponents();
   QToolButton* NewToolButton(QToolBar* bar, const char* name, const QString& caption, int tag);
   void Repaint();
+  // The three offsets as the edits give them; the index of the first that does not read (its
+  // message set), or -1.
+  int ReadOffsets(double (&values)[3], std::string& message) const;
+  // An offset edit changed: a refusal it mended leaves the status bar.
+  void OffsetEdited();
 
   std::unique_ptr<shared::TQtPaintBox> PaintBox;
   std::unique_ptr<shared::TAniCanvas2D> FCanvas;
@@ -100,6 +105,8 @@ class TDXFViewFrm : public QWidget {
   std::unique_ptr<shared::TQtStatusPanel> YPanel;
   // ApplyOffsets runs: the focus it moves does not start it again.
   bool Applying = false;
+  // The offset edit whose refusal the status bar shows, -1 none.
+  int FailedField = -1;
 };
 
 }  // namespace quillon

@@ -212,10 +212,9 @@ void TInputFunctionDlg::ReadEdits(int& stage, int& law, double& time, double& di
   law = FunTypeBox->currentIndex();
   stage = 2;
   if (TimeEdit->text().trimmed().isEmpty()) throw shared::EConvertError("Set the time interval!");
-  if (!(shared::EditToSI(shared::cuTime, TimeEdit->text()) > 0)) throw shared::EConvertError("Time > 0");
   // Within these ranges every law gives finite values, so no section the list shows is dropped
   // later on the way to the mechanism.
-  time = EditToSIWithin(kDurationRange, TimeEdit->text());
+  time = EditToSIByRule(kDurationRule, TimeEdit->text());
   stage = 3;
   if (DispEdit->text().trimmed().isEmpty())
     throw shared::EConvertError("Set the displacement for this time interval!");

@@ -4,11 +4,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "animator/app/FieldRange.h"
@@ -74,7 +76,8 @@ TMorphDlg::TMorphDlg(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   layout->addWidget(Status->StatusBar1);
   // The note wraps within the width of the edits and buttons, and is read whole.
-  setMinimumWidth(fontMetrics().horizontalAdvance(note->text()) / 2 + 40);
+  NoteWidth = fontMetrics().horizontalAdvance(note->text()) / 2 + 40;
+  setMinimumWidth(NoteWidth);
 
   for (QLineEdit* e : {ResizeEdit, MoveXEdit, MoveYEdit, RotateEdit}) Status->Watch(e);
   connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
@@ -106,6 +109,7 @@ void TMorphDlg::FormShow() {
 
 void TMorphDlg::ShowValues() {
   const shared::TConvert& convert = shared::Convert();
+  FitRangeMessages();
   MoveXUnitLabel->setText(shared::ToQString(convert.UnitSymbol(shared::cuLength)));
   MoveYUnitLabel->setText(shared::ToQString(convert.UnitSymbol(shared::cuLength)));
   RotateUnitLabel->setText(shared::ToQString(convert.UnitSymbol(shared::cuAngle)));
@@ -117,16 +121,27 @@ void TMorphDlg::ShowValues() {
 
 bool TMorphDlg::FormCloseQuery() { return ReadValues(); }
 
+namespace {
+
+std::string FactorRangeText() {
+  const std::string low = shared::Convert().BoundText(shared::cuNone, kMinFactorSize);
+  const std::string high = shared::Convert().BoundText(shared::cuNone, kFactorRange.High);
+  return "Value should be between " + low + " and " + high + ", or between -" + high + " and -" + low;
+}
+
+std::string JointsRangeText() {
+  const shared::TConvert& convert = shared::Convert();
+  return "Joints should stay between " + convert.BoundText(shared::cuLength, kLengthRange.Low) + " and " +
+         convert.BoundText(shared::cuLength, kLengthRange.High) + " " + convert.UnitSymbol(shared::cuLength);
+}
+
+}  // namespace
+
 void TMorphDlg::ReadEdits(int& stage, double (&values)[4]) const {
   stage = 1;
   const double resize = EditToSIWithin(kFactorRange, ResizeEdit->text());
   if (resize == 0) throw shared::EConvertError("Resize factor should not be equal to 0!");
-  if (std::fabs(resize) < kMinFactorSize) {
-    const std::string low = shared::Convert().BoundText(shared::cuNone, kMinFactorSize);
-    const std::string high = shared::Convert().BoundText(shared::cuNone, kFactorRange.High);
-    throw shared::EConvertError("Value should be between " + low + " and " + high + ", or between -" + high +
-                                " and -" + low);
-  }
+  if (std::fabs(resize) < kMinFactorSize) throw shared::EConvertError(FactorRangeText());
   values[0] = resize;
   stage = 2;
   values[1] = EditToSIWithin(kLengthRange, MoveXEdit->text());
@@ -135,12 +150,32 @@ void TMorphDlg::ReadEdits(int& stage, double (&values)[4]) const {
   stage = 4;
   values[3] = EditToSIWithin(kDirectionRange, RotateEdit->text());
   stage = 5;
-  if (ResultFits && !ResultFits(values[0], values[1], values[2], values[3])) {
-    const shared::TConvert& convert = shared::Convert();
-    throw shared::EConvertError("Joints should stay between " + convert.BoundText(shared::cuLength, kLengthRange.Low) +
-                                " and " + convert.BoundText(shared::cuLength, kLengthRange.High) + " " +
-                                convert.UnitSymbol(shared::cuLength));
-  }
+  if (ResultFits && !ResultFits(values[0], values[1], values[2], values[3]))
+    throw shared::EConvertError(JointsRangeText());
+}
+
+// The range messages are read whole, unit included, in the units of the day: the dialog is as
+// wide as the longest of them needs.
+void TMorphDlg::FitRangeMessages() {
+  const shared::TConvert& convert = shared::Convert();
+  const std::string texts[5] = {FactorRangeText(), JointsRangeText(),
+                                convert.RangeText(shared::cuNone, kFactorRange.Low, kFactorRange.High),
+                                convert.RangeText(shared::cuLength, kLengthRange.Low, kLengthRange.High),
+                                convert.RangeText(shared::cuAngle, kDirectionRange.Low, kDirectionRange.High)};
+  const QFontMetrics metrics = Status->Panel->fontMetrics();
+  int widest = 0;
+  for (const std::string& text : texts) widest = std::max(widest, metrics.horizontalAdvance(shared::ToQString(text)));
+  // The panel's own indent, its frame and the bar's and the dialog's margins around it.
+  const QMargins margins = layout()->contentsMargins();
+  const int needed = widest + 2 * metrics.horizontalAdvance(QLatin1Char('x')) + 4 * Status->Panel->frameWidth() +
+                     8 + margins.left() + margins.right();
+  const int width = std::max(NoteWidth, needed);
+  if (width == minimumWidth()) return;
+  setMinimumWidth(width);
+  // The note wraps into fewer lines at the new width: the dialog takes the height it now needs,
+  // and no part of it (the bar) takes up what is left.
+  layout()->activate();
+  resize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height());
 }
 
 bool TMorphDlg::ReadValues() {

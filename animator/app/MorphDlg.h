@@ -59,6 +59,10 @@ class TMorphDlg : public QDialog {
   // Resize, move X, move Y and rotate from the edits; raises shared::EConvertError for the first
   // refused value, with `stage` naming it (1 to 4, in that order; 5 the joints they would move).
   void ReadEdits(int& stage, double (&values)[4]) const;
+  void FitRangeMessages();
+
+  // What the note needs to be read whole.
+  int NoteWidth = 0;
 };
 
 }  // namespace quillon

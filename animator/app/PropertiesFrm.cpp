@@ -418,7 +418,7 @@ bool TPropertiesFrm::ApplyEdit(int32_t col, int32_t row) {
     undo.Commit();
     return true;
   }
-  const double length = TextToSIWithin(kLengthRange, text);
+  const double length = TextToSIByRule(kLinkLengthRule, text);
   TUndoStep undo(m);
   if (!m.SetLinkLength(FCells.Cell(1, row), length)) return false;
   undo.Commit();

@@ -125,6 +125,12 @@ void TMotionGraph::Rebuild(int kind) {
   if (!Mechanism) return;
   const TSeriesSource source = SourceOf(FKind);
   FTitle = source.Title;
+  // A linkage that cannot leave its design has no motion to plot: the legend names the dyad, in
+  // words short enough for the legend line of a narrow graph.
+  if (!Mechanism->StandstillText().empty()) {
+    FSeriesNames = {"Cannot move: the dyad " + Mechanism->Dyads[Mechanism->ClosingDyad]->Caption() + " cannot close"};
+    return;
+  }
   const int n = static_cast<int>(source.Names.size());
   if (n == 0) {
     if (!source.Empty.empty()) FSeriesNames = {source.Empty};

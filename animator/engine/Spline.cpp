@@ -61,13 +61,6 @@ double Tangent(const std::vector<double>& tangents, int32_t i) {
   return static_cast<size_t>(i) < tangents.size() ? tangents[i] : 0.0;
 }
 
-// The value a reader gets back from the record's notation: 15 digits, and 0 for what is no number.
-double AsWritten(double value) {
-  double read = 0;
-  char text[shared::kRealTextSize];
-  return shared::ParseReal(shared::FormatReal(value, text), read) ? read : 0.0;
-}
-
 }  // namespace
 
 TSpline::TSpline() { SetDefaults(); }
@@ -314,7 +307,7 @@ void TSpline::WriteTabLines(shared::TTabLines& lines) const {
     auto& point = stored.Points[i];
     if (!point) point = std::make_unique<TPrePoint>();
     point->Assign(*Points[i]);
-    point->SetXY(AsWritten(Points[i]->X), AsWritten(Points[i]->Y));
+    point->SetXY(shared::AsWritten(Points[i]->X), shared::AsWritten(Points[i]->Y));
   }
   if (stored.PointCount() >= 2) {
     stored.ComputeTangents();

@@ -25,4 +25,9 @@ class TUndoStep {
   std::vector<std::string> Before;
 };
 
+// The design takes the numbers its text holds (15 digits), those that Undo and a reopened file
+// give back: joints, input laws, curve and areas. A fit started after it runs as one started
+// after Undo or from the saved file. Selection, drawings and every object stay as they are.
+void TakeDesignAsWritten(TAniMechanism& mechanism);
+
 }  // namespace quillon

@@ -5,7 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -15,9 +19,12 @@
 #include <vector>
 
 #include "animator/app/AnimationFrm.h"
+#include "animator/app/AreaEditFrm.h"
 #include "animator/app/MainForm.h"
+#include "animator/app/SplineEditFrm.h"
 #include "animator/app/TrackBar.h"
 #include "animator/engine/AniMechanism.h"
+#include "animator/engine/UndoStep.h"
 #include "shared/Settings.h"
 #include "shared/TabLine.h"
 #include "shared/qt/ModalScope.h"
@@ -62,11 +69,10 @@ class AnimationAcrossCommandsTest : public TDialogTest {
 
   bool Animating() const { return View->StartButton->isChecked() || View->AnimationTimer->isActive(); }
   int Step() const { return View->PositionTrackBar->value(); }
-  // Events for a few timer intervals: a running animation steps meanwhile.
-  void Wait() const {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 4 * View->AnimationTimer->interval()) QCoreApplication::processEvents();
+  // Two ticks of the animation timer, however long the machine takes to send them.
+  void WaitForTicks() const {
+    QSignalSpy ticks(View->AnimationTimer, &QTimer::timeout);
+    QTRY_VERIFY(ticks.count() >= 2);
   }
   void Space() { QTest::keyClick(Form.get(), Qt::Key_Space); }
   std::vector<std::string> Document() const {
@@ -84,31 +90,36 @@ class AnimationAcrossCommandsTest : public TDialogTest {
     return lines.Text();
   }
 
+  struct TCommand {
+    const char* What;
+    std::function<void()> Command;
+  };
+  // Open, New, a preset, paste and the take-over of the synthesis program's mechanism.
+  std::vector<TCommand> ReplacingCommands() {
+    return {
+        {"Ctrl+O", [this] { QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier); }},
+        {"Ctrl+N", [this] { QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier); }},
+        {"the slider preset", [this] { Form->findChild<QAction*>("SliderButton")->trigger(); }},
+        {"Ctrl+V",
+         [this] {
+           Clipboard.Text = VeskDocument();
+           QTest::keyClick(View->PaintBox1, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"a mechanism of the synthesis program on the clipboard",
+         [this] {
+           Clipboard.Text = VeskDocument();
+           Form->ClipboardChanged();
+         }},
+    };
+  }
+
   TFakeClipboard Clipboard;
   TAnimationFrm* View = nullptr;
   std::unique_ptr<TMainForm> Form;
 };
 
 TEST_F(AnimationAcrossCommandsTest, CommandsThatReplaceTheDocumentStopTheAnimationFirst) {
-  const struct {
-    const char* What;
-    std::function<void()> Command;
-  } cases[] = {
-      {"Ctrl+O", [this] { QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier); }},
-      {"Ctrl+N", [this] { QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier); }},
-      {"the slider preset", [this] { Form->findChild<QAction*>("SliderButton")->trigger(); }},
-      {"Ctrl+V",
-       [this] {
-         Clipboard.Text = VeskDocument();
-         QTest::keyClick(View->PaintBox1, Qt::Key_V, Qt::ControlModifier);
-       }},
-      {"a mechanism of the synthesis program on the clipboard",
-       [this] {
-         Clipboard.Text = VeskDocument();
-         Form->ClipboardChanged();
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : ReplacingCommands()) {
     SCOPED_TRACE(c.What);
     // A document that none of the commands gives.
     View->NewMechanism(3);
@@ -119,9 +130,11 @@ TEST_F(AnimationAcrossCommandsTest, CommandsThatReplaceTheDocumentStopTheAnimati
     QTRY_VERIFY(Step() > 0);
     c.Command();
     EXPECT_NE(Document(), before) << "the command did not run";
+    // The timer is off, so no tick can come; what the command left queued is handled here.
     EXPECT_FALSE(Animating());
     const int step = Step();
-    Wait();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(Step(), step) << "the animation stepped on after the command";
     // The command, then Space: the animation runs on the new document.
     Space();
@@ -129,6 +142,51 @@ TEST_F(AnimationAcrossCommandsTest, CommandsThatReplaceTheDocumentStopTheAnimati
     QTRY_VERIFY(Step() != step);
     QTest::keyClick(Form.get(), Qt::Key_Escape);
     EXPECT_FALSE(Animating());
+  }
+}
+
+// Curve point 5 and area 1 picked in the editors, then a command that replaces the document: both
+// editors let go of the old document's point and area (empty, nothing to apply), and show the
+// new document's curve and areas when one is picked there.
+TEST_F(AnimationAcrossCommandsTest, CommandsThatReplaceTheDocumentEmptyTheEditors) {
+  std::vector<TCommand> cases = ReplacingCommands();
+  cases.push_back({"Ctrl+Z after the curve and areas were drawn",
+                   [this] { QTest::keyClick(View->PaintBox1, Qt::Key_Z, Qt::ControlModifier); }});
+  TSplineEditFrm& curve = *Form->SplineEditFrm1;
+  TAreaEditFrm& areas = *Form->AreaEditFrm1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    View->NewMechanism(3);
+    // Drawn as one edit, so Undo gives back the mechanism without them.
+    TUndoStep drawn(View->Mechanism());
+    TAniMechanism& m = View->Mechanism();
+    for (int i = 0; i < 7; ++i) m.Curve.AddPoint(shared::TComplex(0.01 * i, 0.02));
+    m.Curve.Rebuild();
+    m.Areas.AddArea({-1, -1}, {1, 1});
+    m.Areas.AddArea({0.1, 0.1}, {0.3, 0.2});
+    drawn.Commit();
+    View->MechanismChanged();
+    curve.Refresh();
+    areas.Refresh();
+    curve.NrComboBox->setCurrentIndex(5);
+    curve.NrComboBoxChange(5);
+    areas.NrComboBoxChange(1);
+    ASSERT_EQ(curve.Current(), 5);
+    ASSERT_TRUE(curve.ApplyButton->isEnabled());
+    ASSERT_EQ(areas.Current(), 1);
+    ASSERT_FALSE(areas.x1Edit->text().isEmpty());
+
+    c.Command();
+    EXPECT_EQ(curve.Current(), -1);
+    EXPECT_FALSE(curve.ApplyButton->isEnabled());
+    EXPECT_FALSE(curve.PathGroupBox->isEnabled());
+    EXPECT_TRUE(curve.xEdit->text().isEmpty());
+    EXPECT_EQ(curve.NrComboBox->count(), 0);
+    EXPECT_EQ(areas.Current(), -1);
+    EXPECT_FALSE(areas.ApplyButton->isEnabled());
+    EXPECT_TRUE(areas.x1Edit->text().isEmpty());
+    EXPECT_EQ(areas.NrComboBox->count(), 0);
+    View->SetModified(false);
   }
 }
 
@@ -142,7 +200,7 @@ TEST_F(AnimationAcrossCommandsTest, NoStepWhileAModalScopeIsOpen) {
     const shared::TModalScope dialog;
     const int step = Step();
     View->AnimationTimerTimer();
-    Wait();
+    WaitForTicks();
     EXPECT_EQ(Step(), step);
     EXPECT_TRUE(View->AnimationTimer->isActive());
   }

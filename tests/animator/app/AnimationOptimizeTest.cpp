@@ -2,13 +2,14 @@
 // it runs while messages are pumped, the commands it refuses meanwhile, and when it does not run.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animator/app/AnimationFrm.h"
@@ -18,6 +19,7 @@
 #include "animator/engine/StdOut.h"
 #include "shared/Convert.h"
 #include "shared/ProgramInfo.h"
+#include "shared/RealText.h"
 #include "shared/Sound.h"
 #include "shared/TabLine.h"
 #include "tests/animator/app/AppTestSupport.h"
@@ -168,10 +170,10 @@ TEST_F(AnimationOptimizeTest, TheFitAndTheAnimationNeverRunTogether) {
     QTimer::singleShot(0, View.get(), [this, &seen, pressStart] {
       if (pressStart) View->StartButton->click();
       seen.Step = View->PositionTrackBar->value();
-      // Ticks of a timer left running would come within a few of its intervals.
-      QElapsedTimer clock;
-      clock.start();
-      while (clock.elapsed() < 4 * View->AnimationTimer->interval()) QCoreApplication::processEvents();
+      // What is queued is handled, and a tick that comes all the same steps nothing.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      View->AnimationTimerTimer();
       seen.StepLater = View->PositionTrackBar->value();
       seen.Animating = View->StartButton->isChecked() || View->AnimationTimer->isActive();
       View->OptimizeButton->click();
@@ -223,8 +225,9 @@ TEST_F(AnimationOptimizeTest, AnAddToolPreviewsNothingWhileTheFitRuns) {
     View->StopButton->click();
   });
   View->OptimizeButton->click();
-  EXPECT_EQ(now.X, placed.X);
-  EXPECT_EQ(now.Y, placed.Y);
+  // Where the click put it, as the fit took it: in the digits the document holds.
+  EXPECT_EQ(now.X, shared::AsWritten(placed.X));
+  EXPECT_EQ(now.Y, shared::AsWritten(placed.Y));
   EXPECT_EQ(m.AddClicks, 1);
 }
 
@@ -256,6 +259,48 @@ TEST_F(AnimationOptimizeTest, FitRunsToTheEndWithTheProgramsModeAndUndoes) {
   View->Undo();
   EXPECT_EQ(Joints(View->Mechanism()), before);
   EXPECT_EQ(View->Mechanism().Optimized, 0);
+}
+
+// The design after a fit, every digit.
+std::vector<double> Design(TAniMechanism& mechanism) {
+  std::vector<double> values;
+  for (int32_t j = 0; j < mechanism.JointCount(); ++j) {
+    values.push_back(mechanism.Joint(j).Positions[0].X);
+    values.push_back(mechanism.Joint(j).Positions[0].Y);
+  }
+  return values;
+}
+
+// The same document fits the same way: a run after Undo, and one on the document saved and
+// opened again, take as many passes to the same objective and the same design, to the last digit,
+// as the first run on the design edited in memory.
+TEST_F(AnimationOptimizeTest, OptimizeRunsAlikeAfterUndoAndAfterReopening) {
+  DisplacedFourBar();
+  // The quicker of the two modes to run to its end.
+  FittingMode = kFitMaxDeviation;
+  const auto fit = [this] {
+    Log.Lines.clear();
+    View->OptimizeButton->click();
+    EXPECT_FALSE(Log.Lines.empty());
+    return std::make_pair(Log.Lines.empty() ? std::string() : Log.Lines.back(), Design(View->Mechanism()));
+  };
+  const auto first = fit();
+  ASSERT_EQ(first.first.rfind("Optimize ended after ", 0), 0u) << first.first;
+
+  View->Undo();
+  const auto afterUndo = fit();
+  EXPECT_EQ(afterUndo.first, first.first);
+  EXPECT_EQ(afterUndo.second, first.second);
+
+  View->Undo();
+  const QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.filePath(QStringLiteral("displaced.mech")).toStdString();
+  View->SaveToFile(path);
+  View->LoadFromFile(path);
+  const auto reopened = fit();
+  EXPECT_EQ(reopened.first, first.first);
+  EXPECT_EQ(reopened.second, first.second);
 }
 
 // A curve point typed as 1e308 mm: the curve cannot be measured, so nothing is fitted, marked or

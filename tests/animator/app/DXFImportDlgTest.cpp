@@ -185,7 +185,12 @@ TEST_F(DXFImportDlgTest, ComponentsCaptionsAndHelp) {
   EXPECT_EQ(Dialog->CancelButton->text(), "Cancel");
   EXPECT_EQ(Dialog->HelpButton->text(), "Help");
   EXPECT_TRUE(Frame->SelectButton->isChecked());
-  EXPECT_EQ(Frame->StatusPanels[0]->width(), 90);
+  // The read-outs are as wide as the view's: at least their design width, and room for a long
+  // coordinate in the font of this desktop.
+  for (QLabel* readout : {Frame->StatusPanels[0], Frame->StatusPanels[1]}) {
+    EXPECT_GE(readout->width(), 90);
+    EXPECT_GT(readout->width(), readout->fontMetrics().horizontalAdvance(QStringLiteral("y: -999999.999 mm")));
+  }
   EXPECT_EQ(Frame->x0Edit->toolTip(), "x position offset");
   EXPECT_EQ(Frame->y0Edit->toolTip(), "y position offset");
   EXPECT_EQ(Frame->Angle0Edit->toolTip(), "angle offset");
@@ -299,6 +304,13 @@ TEST_F(DXFImportDlgTest, OffsetEditsApplyInDisplayUnits) {
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(Frame->StatusBar1->currentMessage(), QString::fromUtf8(message));
     EXPECT_EQ(Frame->Drawing->Transform.OffsetY, before.OffsetY);
+    // Typed on, still refused: the message stays; mended, it goes at once, while the focus is
+    // still in the edit (no Tab, no Enter).
+    edit->setText(edit->text() + QStringLiteral("0"));
+    EXPECT_EQ(Frame->StatusBar1->currentMessage(), QString::fromUtf8(message));
+    edit->setText(QStringLiteral("5"));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(Frame->StatusBar1->currentMessage(), QString());
   }
   // Taken values clear the message.
   Type(Frame->Angle0Edit, "90");

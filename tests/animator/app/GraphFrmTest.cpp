@@ -160,6 +160,31 @@ TEST_F(GraphFrmTest, EveryKindButtonPlotsItsGetter) {
   }
 }
 
+// A linkage that cannot leave its design (the crank made 2 m long) has no motion to plot: every
+// kind's legend says why, naming the dyad, instead of an empty plot on a made-up time axis; once
+// the linkage moves again the graph plots it.
+TEST_F(GraphFrmTest, AGraphOfALinkageThatCannotMoveSaysWhy) {
+  TAniMechanism& m = Mechanism();
+  const TPositionRecord& a = m.Joint(m.FindJoint('A')).Positions[0];
+  const TPositionRecord& b = m.Joint(m.FindJoint('B')).Positions[0];
+  const double crank = std::hypot(b.X - a.X, b.Y - a.Y);
+  ASSERT_TRUE(m.SetLinkLength("AB", 2));
+  View->MechanismChanged();
+  ASSERT_EQ(m.Len, 0);
+  const std::string why = "Cannot move: the dyad BCE-CD cannot close";
+  for (QToolButton* button : {Graph->Out0Button, Graph->Path1Button, Graph->Trans0Button}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    button->click();
+    EXPECT_EQ(Graph->Data().Count(), 0);
+    EXPECT_EQ(Graph->Data().SeriesNames(), std::vector<std::string>{why});
+    EXPECT_EQ(Graph->Data().SeriesLegend(0), why);
+  }
+  ASSERT_TRUE(m.SetLinkLength("AB", crank));
+  View->MechanismChanged();
+  EXPECT_EQ(Graph->Data().SeriesNames(), std::vector<std::string>{"BCE-CD"});
+  EXPECT_EQ(Graph->Data().Count(), m.Len + 1);
+}
+
 TEST_F(GraphFrmTest, KindButtonsAndTimeButtonRebuild) {
   const TAniMechanism& m = Mechanism();
   const int e = m.FindJoint('E');

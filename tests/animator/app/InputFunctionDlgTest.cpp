@@ -142,8 +142,8 @@ TEST_F(InputFunctionDlgTest, BadInputsAreRefusedWithTheirMessageOnTheirField) {
       {-1, "1", "90", "Select a function type!", 0},
       {0, "", "90", "Set the time interval!", 1},
       {0, "  ", "90", "Set the time interval!", 1},
-      {0, "0", "90", "Time > 0", 1},
-      {1, "-0.5", "90", "Time > 0", 1},
+      {0, "0", "90", "Time must be between 1E-6 and 1000000 s", 1},
+      {1, "-0.5", "90", "Time must be between 1E-6 and 1000000 s", 1},
       {0, "abc", "90", "'abc' is not a valid floating point value", 1},
       {0, "inf", "90", "'inf' is not a valid floating point value", 1},
       {2, "nan", "90", "'nan' is not a valid floating point value", 1},
@@ -154,8 +154,10 @@ TEST_F(InputFunctionDlgTest, BadInputsAreRefusedWithTheirMessageOnTheirField) {
       // million seconds, a crank's turn within a thousand turns either way.
       {2, "0.5", "1E308", "Value should be between -360000 and 360000 \u00b0", 2},
       {0, "1", "-360001", "Value should be between -360000 and 360000 \u00b0", 2},
-      {0, "1E7", "90", "Value should be between 1E-6 and 1000000 s", 1},
-      {3, "1E-7", "90", "Value should be between 1E-6 and 1000000 s", 1},
+      {0, "1E7", "90", "Time must be between 1E-6 and 1000000 s", 1},
+      {3, "1E-7", "90", "Time must be between 1E-6 and 1000000 s", 1},
+      // Below the shortest section but above zero: the same rule.
+      {3, "1E-9", "90", "Time must be between 1E-6 and 1000000 s", 1},
   };
   Open();
   QWidget* const fields[3] = {Dialog->FunTypeBox, Dialog->TimeEdit, Dialog->DispEdit};
@@ -167,6 +169,8 @@ TEST_F(InputFunctionDlgTest, BadInputsAreRefusedWithTheirMessageOnTheirField) {
     EXPECT_EQ(Dialog->WorkCopy().Count(), 1);
     EXPECT_EQ(Dialog->FunListView->topLevelItemCount(), 1);
     EXPECT_EQ(Dialog->Status->Text(), QString::fromUtf8(c.Message));
+    // Read whole, the unit of a range included.
+    EXPECT_EQ(Dialog->Status->Panel->text().toStdString(), c.Message);
     EXPECT_TRUE(Dialog->Status->IsHighlighted());
     EXPECT_EQ(Dialog->Status->StatusBar1->palette().color(QPalette::Window), QColor(255, 255, 0));
     EXPECT_EQ(Sound.Beeps, beeps + 1);
@@ -284,7 +288,7 @@ TEST_F(InputFunctionDlgTest, TheBarReturnsToItsColourWhenTheTimerRuns) {
   Dialog->Status->Timer1->start(0);
   QTRY_VERIFY_WITH_TIMEOUT(!Dialog->Status->IsHighlighted(), 60000);
   EXPECT_EQ(Dialog->Status->StatusBar1->palette().color(QPalette::Window), normal);
-  EXPECT_EQ(Dialog->Status->Text(), QStringLiteral("Time > 0"));
+  EXPECT_EQ(Dialog->Status->Text(), QStringLiteral("Time must be between 1E-6 and 1000000 s"));
 }
 
 TEST_F(InputFunctionDlgTest, AddApplyDeleteAndTheEleventhSection) {

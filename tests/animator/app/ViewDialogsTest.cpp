@@ -91,14 +91,15 @@ TEST_F(AnimOptionsDlgTest, ShowsItsValuesAndTakesThemBackOnOK) {
 
 TEST_F(AnimOptionsDlgTest, ABadGridSizeKeepsTheDialogOpen) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0", "Grid Size > 0"},
-      {"-1", "Grid Size > 0"},
+      // One rule, whichever side of it the size lies.
+      {"0", "Grid Size > 0 and at most 1E9 mm"},
+      {"-1", "Grid Size > 0 and at most 1E9 mm"},
       {"abc", "'abc' is not a valid floating point value"},
       {"", "'' is not a valid floating point value"},
       {"nan", "'nan' is not a valid floating point value"},
       // The field's own rule, not the range of lengths that starts below zero.
       {"1E300", "Grid Size > 0 and at most 1E9 mm"},
-      {"-1E300", "Grid Size > 0"},
+      {"-1E300", "Grid Size > 0 and at most 1E9 mm"},
   };
   Dialog->open();
   for (const auto& [text, message] : cases) {
@@ -305,6 +306,30 @@ TEST_F(MorphDlgTest, BadValuesNameTheirField) {
     EXPECT_EQ(Dialog->Resize, 1.0);
     Dialog->CancelBtn->click();
   }
+}
+
+// A range message is read whole in the bar, its unit included, in metric and in inch units alike:
+// the dialog is as wide as its range messages need.
+TEST_F(MorphDlgTest, ARangeMessageKeepsItsUnitInTheBar) {
+  const struct {
+    const char* Edit;
+    const char* Text;
+  } cases[] = {{"MoveXEdit", "-1E300"}, {"RotateEdit", "361"}, {"ResizeEdit", "-1E-7"}, {"ResizeEdit", "1E308"}};
+  for (const int system : {shared::usMetric, shared::usUSCustomary}) {
+    shared::Convert().SetSystem(system);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Edit) + " " + c.Text + " in system " + std::to_string(system));
+      Dialog->show();
+      QCoreApplication::processEvents();
+      Dialog->findChild<QLineEdit*>(QString::fromLatin1(c.Edit))->setText(QString::fromLatin1(c.Text));
+      Dialog->OKBtn->click();
+      QCoreApplication::processEvents();
+      ASSERT_FALSE(Dialog->Status->Text().isEmpty());
+      EXPECT_EQ(Dialog->Status->Panel->text().toStdString(), Dialog->Status->Text().toStdString());
+      Dialog->CancelBtn->click();
+    }
+  }
+  shared::Convert().SetSystem(shared::usMetric);
 }
 
 // A message about one field goes once that field reads: a mended Move X leaves no message about
