@@ -257,6 +257,37 @@ TEST_F(FilePathTest, FilesReplacedTogetherReplaceNothingWhenOneFails) {
   }
 }
 
+// Where the file system cannot trade two names in one step, the replaced file is moved aside
+// first; the set still ends with just its targets.
+TEST_F(FilePathTest, FilesReplacedTogetherWithoutTradingNames) {
+  for (const char* name : {"a.jpg", "r.html"}) WriteBytes(dir / name, "old");
+  shared::TReplacingFiles files;
+  files.Add((dir / "a.jpg").string(), "picture", ".tmp~", "Cannot write a: ");
+  files.Add((dir / "r.html").string(), "page", ".tmp~", "Cannot write r: ");
+  shared::FailNextReplacement(shared::TReplaceStage::Exchange, EINVAL);
+  files.Commit();
+  EXPECT_EQ(ReadBytes(dir / "a.jpg"), "picture");
+  EXPECT_EQ(ReadBytes(dir / "r.html"), "page");
+  EXPECT_EQ(EntriesIn(dir), 2);
+}
+
+// What a killed set left beside its targets (target + suffix + six letters or digits) goes with
+// the next set written there; other names stay.
+TEST_F(FilePathTest, FilesReplacedTogetherClearWhatAKilledSetLeft) {
+  const std::vector<std::string> left = {"r.html.tmp~aZ09xy", "a.jpg.tmp~QQQQQQ"};
+  const std::vector<std::string> kept = {"r.html.tmp~aZ09x", "r.html.tmp~aZ09xyz", "r.html.tmp~aZ-9xy",
+                                         "b.jpg.tmp~QQQQQQ", "r.html.part~QQQQQQ"};
+  for (const auto& names : {left, kept})
+    for (const std::string& name : names) WriteBytes(dir / name, "left");
+  shared::TReplacingFiles files;
+  files.Add((dir / "a.jpg").string(), "picture", ".tmp~", "Cannot write a: ");
+  files.Add((dir / "r.html").string(), "page", ".tmp~", "Cannot write r: ");
+  files.Commit();
+  for (const std::string& name : left) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_EQ(EntriesIn(dir), 2 + int(kept.size()));
+}
+
 // Until it is whole the new file has no name: the folder shows only the old document, which stays
 // as it was however the save ends. A library that writes by name reaches it too.
 TEST_F(FilePathTest, TheNewFileHasNoNameUntilItIsWhole) {

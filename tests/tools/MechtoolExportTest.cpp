@@ -574,7 +574,7 @@ TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
 // A report that fails on the way replaces nothing: the earlier report of its name, page and
 // pictures, stays as it was and nothing is left beside it; the message names the file and says
 // why. The faults are real: a folder in a picture's place, a page written by a user who may not
-// write it, a disk too full or read-only.
+// write it, a disk too full or read-only, another user's picture in a sticky folder.
 TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
   const fs::path folder = dir / "disk";
   shared::test::TSmallDisk disk(folder, 1024);
@@ -582,13 +582,32 @@ TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
   // The unprivileged user writes its output and its runtime folder here.
   ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
   ASSERT_EQ(::chmod((dir / "tmp").c_str(), 01777), 0);
+  ASSERT_EQ(Run("new 3 " + Quote(dir / "other.mech")).status, 0);
   const fs::path report = folder / "rep.html";
-  const std::string args = "export html " + Quote(dir / "four.mech") + " " + Quote(report);
   std::vector<shared::test::TWriteFault> cases = shared::test::ReportWriteFaults(
       disk, report, folder / "repMech.jpg", folder / "repGraph.jpg", 8 * 1024);
   cases.push_back({"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."});
-  tools_test::ExpectFailedReportsKeepTheFolder(cases, disk, folder,
-                                               [&](bool unprivileged) { return Run(args, unprivileged); });
+  tools_test::ExpectFailedReportsKeepTheFolder(cases, disk, folder, [&](bool unprivileged, bool other) {
+    return Run("export html " + Quote(dir / (other ? "other.mech" : "four.mech")) + " " + Quote(report),
+               unprivileged);
+  });
+}
+
+// The page and pictures of a report take their places all or none: an I/O error at any of
+// their renames puts back those already replaced, and a write killed at any sync, naming or
+// rename of them leaves whole files, whose temporary neighbours the next write clears.
+TEST_F(MechtoolExportTest, AReportIsReplacedAllOrNoneAndAKilledOneIsClearedNextTime) {
+  ASSERT_EQ(Run("new 3 " + Quote(dir / "other.mech")).status, 0);
+  const fs::path folder = dir / "reports";
+  fs::create_directories(folder);
+  const auto run = [&](const std::string& prefix, bool other) {
+    return TRun{tools_test::RunTool(MECHTOOL_PATH,
+                                    "export html " + Quote(dir / (other ? "other.mech" : "four.mech")) + " " +
+                                        Quote(folder / "rep.html"),
+                                    dir, false, prefix)};
+  };
+  tools_test::ExpectFailedRenamesKeepTheEarlierReport(folder, run);
+  tools_test::ExpectKilledReportsLeaveNothingAfterTheNext(folder, {"rep.html", "repMech.jpg", "repGraph.jpg"}, run);
 }
 
 // A report written through a symbolic link is written where the link leads, and its pictures
