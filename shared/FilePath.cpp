@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -444,6 +445,66 @@ void WriteFileReplacing(const std::string& target, const std::string& bytes,
   TReplacingFile file(target, temporarySuffix, failurePrefix);
   if (!file.Write(bytes)) throw std::runtime_error(file.Failure(errno, "writing"));
   file.Commit();
+}
+
+namespace {
+
+// A descriptor of the folder with an exclusive lock on it, or -1 (wait: whether to wait for it).
+int LockFolder(const fs::path& folder, bool wait) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  int locked = 0;
+  while ((locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (locked == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+TWorkFolder::TWorkFolder(const std::string& prefix, const std::string& failurePrefix) {
+  std::error_code error;
+  const char* const named = std::getenv("TMPDIR");
+  const fs::path temporary = named && *named ? fs::path(named) : fs::path("/tmp");
+  // Made and locked, or cleared, one process at a time: a folder just made is never taken for
+  // one left unlocked by a dead process.
+  const int guard = LockFolder(temporary, true);
+  struct TRelease {
+    int Fd;
+    ~TRelease() {
+      if (Fd >= 0) ::close(Fd);
+    }
+  } release{guard};
+  if (guard >= 0) {
+    const std::string start = prefix + "-";
+    for (const auto& entry : fs::directory_iterator(temporary, error)) {
+      const std::string name = entry.path().filename().string();
+      struct stat folder {};
+      if (name.size() != start.size() + 6 || name.compare(0, start.size(), start) != 0 ||
+          ::lstat(entry.path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid())
+        continue;
+      const int left = LockFolder(entry.path(), false);
+      if (left < 0) continue;
+      std::error_code removing;
+      fs::remove_all(entry.path(), removing);
+      ::close(left);
+    }
+  }
+  std::string pattern = (temporary / (prefix + "-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data()))
+    throw std::runtime_error(failurePrefix + "no work folder can be made in \"" + temporary.string() +
+                             "\": " + Reason(errno, "making it"));
+  fPath = name.data();
+  fLock = LockFolder(fPath, false);
+}
+
+TWorkFolder::~TWorkFolder() {
+  std::error_code error;
+  fs::remove_all(fPath, error);
+  if (fLock >= 0) ::close(fLock);
 }
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }

@@ -116,6 +116,26 @@ class TReplacingFiles {
   std::vector<std::pair<std::filesystem::path, int>> fFolders;
 };
 
+// A private folder for work files (a film's frames) in the system's temporary folder ($TMPDIR,
+// else /tmp), named prefix + "-" + six random characters and removed, with what it holds, when
+// the object goes. Its process holds a lock on it while it stands, so that a folder of the prefix
+// that nobody holds is one whose process died (a film killed while recording); making a folder
+// first removes those of the user's. Raises std::runtime_error with failurePrefix and the reason
+// when the folder cannot be made.
+class TWorkFolder {
+ public:
+  TWorkFolder(const std::string& prefix, const std::string& failurePrefix);
+  ~TWorkFolder();
+  TWorkFolder(const TWorkFolder&) = delete;
+  TWorkFolder& operator=(const TWorkFolder&) = delete;
+
+  const std::string& Path() const { return fPath; }
+
+ private:
+  std::string fPath;
+  int fLock = -1;
+};
+
 // Writes the bytes to target through a TReplacingFile.
 void WriteFileReplacing(const std::string& target, const std::string& bytes,
                         const std::string& temporarySuffix, const std::string& failurePrefix);

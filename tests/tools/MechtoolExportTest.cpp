@@ -154,6 +154,43 @@ TEST_F(MechtoolExportTest, FilmOfOneCycle) {
   }
 }
 
+// A film killed while it records leaves its frames in its work folder; the next film, once no
+// process holds that folder, clears it with its own. A frame that cannot be saved there (a full
+// temporary disk) names the film, the step, the work folder and why, and leaves no folder.
+TEST_F(MechtoolExportTest, AKilledFilmsFramesGoWithTheNextFilm) {
+  const fs::path film = dir / "four.avi";
+  const std::string args = "export avi " + Quote(dir / "four.mech") + " " + Quote(film) + " --steps 40";
+  // Each frame takes its name by a rename: the tenth falls among the 21 frames.
+  const TRun killed{tools_test::RunTool(MECHTOOL_PATH, args, dir, false,
+                                        tools_test::InjectAt(tools_test::kRenameCalls, "signal=KILL", 10))};
+  EXPECT_NE(killed.status, 0);
+  EXPECT_NE(killed.status, 1);
+  int frames = 0;
+  for (const std::string& name : Written()) {
+    EXPECT_EQ(name.rfind("tmp/mechtool-film-", 0), 0u) << name;
+    frames += name.ends_with(".bmp");
+  }
+  EXPECT_GE(frames, 2);
+  const TRun next = Run(args);
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(Written(), std::set<std::string>{"four.avi"});
+
+  shared::test::TSmallDisk disk(dir / "tmp", 1024);
+  ASSERT_EQ(disk.Error(), "");
+  disk.FillLeaving(16 * 1024);
+  const TRun full = Run(args);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "");
+  const std::string start = "Cannot write film file \"" + film.string() +
+                            "\": the frame of step 0 cannot be saved in the work folder \"" +
+                            (dir / "tmp" / "mechtool-film-").string();
+  EXPECT_EQ(full.err.rfind(start, 0), 0u) << full.err;
+  EXPECT_TRUE(full.err.ends_with("\": there is no space left on the disk.\n")) << full.err;
+  EXPECT_EQ(full.err.size(), start.size() + 6 + std::string("\": there is no space left on the disk.\n").size());
+  fs::remove(dir / "tmp" / "filler");
+  EXPECT_EQ(Written(), std::set<std::string>{"four.avi"});
+}
+
 // One second of 16-bit mono sound at 8000 Hz with the film: ffprobe reads both streams and ffmpeg
 // gives back the samples. A wave file that is none, or a name without ".wav", writes nothing.
 TEST_F(MechtoolExportTest, FilmWithASoundTrack) {
