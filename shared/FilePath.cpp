@@ -111,6 +111,19 @@ bool OthersFileInStickyFolder(const fs::path& folder, const struct stat& file) {
 
 constexpr const char* kOthersFile = "the file belongs to another user, and the folder lets only its owner replace it.";
 
+// A descriptor of the folder with an exclusive lock on it, or -1 (wait: whether to wait for it).
+int LockFolder(const fs::path& folder, bool wait) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int locked = 0;
+  while ((locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (locked == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+
 mode_t NewFileMode() {
   // umask can only be read by setting it; the suite saves from one thread.
   const mode_t mask = ::umask(0);
@@ -390,16 +403,10 @@ void TReplacingFiles::LockAndClear(const TReplacingFile& file, const std::string
   for (const auto& [folder, held] : fFolders)
     if (folder == file.Folder()) fd = held;
   if (fd < 0) {
-    fd = ::open(file.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // Without a lock no file is removed: it might be another writer's.
+    // Without the lock no file is removed: it might be another writer's. A folder another set
+    // holds now is not waited for (two sets may take their folders in opposite orders).
+    fd = LockFolder(file.Folder(), false);
     if (fd < 0) return;
-    int locked = 0;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) {
-      ::close(fd);
-      return;
-    }
     fFolders.emplace_back(file.Folder(), fd);
   }
   // The lock is released when its process ends: what a writer of the same names left beside
@@ -447,21 +454,6 @@ void WriteFileReplacing(const std::string& target, const std::string& bytes,
   file.Commit();
 }
 
-namespace {
-
-// A descriptor of the folder with an exclusive lock on it, or -1 (wait: whether to wait for it).
-int LockFolder(const fs::path& folder, bool wait) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return -1;
-  int locked = 0;
-  while ((locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-  }
-  if (locked == 0) return fd;
-  ::close(fd);
-  return -1;
-}
-
-}  // namespace
 
 TWorkFolder::TWorkFolder(const std::string& prefix, const std::string& failurePrefix) {
   std::error_code error;

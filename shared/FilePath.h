@@ -94,7 +94,8 @@ class TReplacingFile {
 // may leave targets of both writes and the replaced files under temporary names
 // (target + temporarySuffix + six characters); the next set written to one of those targets
 // removes them. A set holds a lock on each of its folders while it stands, so that it never
-// removes the temporary files of a set still being written.
+// removes the temporary files of a set still being written; a folder another set holds at the
+// moment is not waited for, and not cleared.
 class TReplacingFiles {
  public:
   TReplacingFiles() = default;

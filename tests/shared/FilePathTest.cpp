@@ -273,17 +273,26 @@ TEST_F(FilePathTest, FilesReplacedTogetherWithoutTradingNames) {
 }
 
 // What a killed set left beside its targets (target + suffix + six letters or digits) goes with
-// the next set written there; other names stay.
+// the next set written there; other names stay, and so does all while another set holds the
+// folder.
 TEST_F(FilePathTest, FilesReplacedTogetherClearWhatAKilledSetLeft) {
   const std::vector<std::string> left = {"r.html.tmp~aZ09xy", "a.jpg.tmp~QQQQQQ"};
   const std::vector<std::string> kept = {"r.html.tmp~aZ09x", "r.html.tmp~aZ09xyz", "r.html.tmp~aZ-9xy",
                                          "b.jpg.tmp~QQQQQQ", "r.html.part~QQQQQQ"};
   for (const auto& names : {left, kept})
     for (const std::string& name : names) WriteBytes(dir / name, "left");
-  shared::TReplacingFiles files;
-  files.Add((dir / "a.jpg").string(), "picture", ".tmp~", "Cannot write a: ");
-  files.Add((dir / "r.html").string(), "page", ".tmp~", "Cannot write r: ");
-  files.Commit();
+  const auto write = [&] {
+    shared::TReplacingFiles files;
+    files.Add((dir / "a.jpg").string(), "picture", ".tmp~", "Cannot write a: ");
+    files.Add((dir / "r.html").string(), "page", ".tmp~", "Cannot write r: ");
+    files.Commit();
+  };
+  const int held = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  write();
+  for (const std::string& name : left) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  ::close(held);
+  write();
   for (const std::string& name : left) EXPECT_FALSE(fs::exists(dir / name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
   EXPECT_EQ(EntriesIn(dir), 2 + int(kept.size()));
