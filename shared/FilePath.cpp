@@ -4,13 +4,17 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -95,6 +99,31 @@ bool LinkUnder(int fd, const std::string& name) {
   return false;
 }
 
+// In a folder with the sticky bit only the owner of a file (or of the folder) may rename over it
+// or remove it, whatever the rights on the file: the user is told that, not that the folder is
+// closed to them.
+bool OthersFileInStickyFolder(const fs::path& folder, const struct stat& file) {
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & S_ISVTX)) return false;
+  const uid_t user = ::geteuid();
+  return user != 0 && file.st_uid != user && dir.st_uid != user;
+}
+
+constexpr const char* kOthersFile = "the file belongs to another user, and the folder lets only its owner replace it.";
+
+// A descriptor of the folder with an exclusive lock on it, or -1 (wait: whether to wait for it).
+int LockFolder(const fs::path& folder, bool wait) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int locked = 0;
+  while ((locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (locked == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+
 mode_t NewFileMode() {
   // umask can only be read by setting it; the suite saves from one thread.
   const mode_t mask = ::umask(0);
@@ -163,6 +192,7 @@ TReplacingFile::TReplacingFile(const std::string& target, const std::string& tem
                                             ? std::string("the file is write-protected.")
                                             : Reason(errno, "checking the file")));
   }
+  if (fExists && OthersFileInStickyFolder(fFolder, existing)) throw std::runtime_error(fPrefix + kOthersFile);
   fMode = fExists ? (existing.st_mode & 07777) : NewFileMode();
   fUid = existing.st_uid;
   fGid = existing.st_gid;
@@ -230,9 +260,13 @@ std::string TReplacingFile::WritableName() {
   return fName;
 }
 
+std::string TReplacingFile::FreshName() const {
+  return (fFolder / fFinal.filename()).string() + fSuffix + RandomCharacters();
+}
+
 void TReplacingFile::NameTheUnnamed() {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = (fFolder / fFinal.filename()).string() + fSuffix + RandomCharacters();
+    const std::string name = FreshName();
     if (LinkUnder(fFd, name)) {
       fName = name;
       return;
@@ -257,19 +291,39 @@ void TReplacingFile::NameTheUnnamed() {
     at += n;
   }
   if (::fsync(fFd) != 0) throw std::runtime_error(fPrefix + Reason(errno, "writing"));
+  KeepOwnerAndMode();
+}
+
+void TReplacingFile::Sync() {
+  if (fFd < 0 || fSynced) return;
+  // On disk before it takes the document's name: a power loss then leaves the old or the new
+  // document, never an empty one.
+  if (Injected(TReplaceStage::Sync) || ::fsync(fFd) != 0) throw std::runtime_error(fPrefix + Reason(errno, "writing"));
+  KeepOwnerAndMode();
+  fSynced = true;
 }
 
 void TReplacingFile::Prepare() {
   if (fFd < 0) return;
-  // On disk before it takes the document's name: a power loss then leaves the old or the new
-  // document, never an empty one.
-  if (Injected(TReplaceStage::Sync) || ::fsync(fFd) != 0) throw std::runtime_error(fPrefix + Reason(errno, "writing"));
+  Sync();
   if (fName.empty()) NameTheUnnamed();
-  KeepOwnerAndMode();
   const int fd = fFd;
   fFd = -1;
   if (::close(fd) != 0) throw std::runtime_error(fPrefix + Reason(errno, "writing"));
 }
+
+namespace {
+
+void SyncFolder(const fs::path& folder) {
+  // A file system that cannot sync a folder has nothing to lose here.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+}  // namespace
 
 void TReplacingFile::Commit() {
   Prepare();
@@ -277,26 +331,120 @@ void TReplacingFile::Commit() {
   if (Injected(TReplaceStage::Rename) || ::rename(fName.c_str(), fFinal.c_str()) != 0)
     throw std::runtime_error(fPrefix + Reason(errno, "replacing the file"));
   fName.clear();
+  // The folder's entry too.
+  SyncFolder(fFolder);
+}
 
-  // The folder's entry too; a file system that cannot sync a folder has nothing to lose here.
-  const int dir = ::open(fFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+void TReplacingFile::Swap() {
+  Prepare();
+  const auto failure = [this](int error) {
+    struct stat existing {};
+    if ((error == EPERM || error == EACCES) && ::stat(fFinal.c_str(), &existing) == 0 &&
+        OthersFileInStickyFolder(fFolder, existing))
+      return std::runtime_error(fPrefix + kOthersFile);
+    return std::runtime_error(fPrefix + Reason(error, "replacing the file"));
+  };
+  if (Injected(TReplaceStage::Rename)) throw failure(errno);
+  // One step that cannot leave the target missing: the two names trade their files.
+  if (!Injected(TReplaceStage::Exchange) &&
+      ::renameat2(AT_FDCWD, fName.c_str(), AT_FDCWD, fFinal.c_str(), RENAME_EXCHANGE) == 0) {
+    fSwapped = true;
+    return;
+  }
+  const int error = errno;
+  struct stat existing {};
+  if (::lstat(fFinal.c_str(), &existing) != 0 && errno == ENOENT) {
+    // Nothing to keep: the file is new.
+    if (::rename(fName.c_str(), fFinal.c_str()) != 0) throw failure(errno);
+    fName.clear();
+    fSwapped = true;
+    return;
+  }
+  if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) throw failure(error);
+  // A file system that cannot trade names: the replaced file is moved aside first.
+  const std::string aside = FreshName();
+  if (::lstat(aside.c_str(), &existing) == 0) throw failure(EEXIST);
+  if (::rename(fFinal.c_str(), aside.c_str()) != 0) throw failure(errno);
+  if (::rename(fName.c_str(), fFinal.c_str()) != 0) {
+    const int renaming = errno;
+    ::rename(aside.c_str(), fFinal.c_str());
+    throw failure(renaming);
+  }
+  fName = aside;
+  fSwapped = true;
+}
+
+void TReplacingFile::Undo() {
+  if (!fSwapped) return;
+  fSwapped = false;
+  if (fName.empty()) {
+    ::unlink(fFinal.c_str());
+  } else {
+    // Where it cannot be put back it stays under its temporary name rather than being lost.
+    ::rename(fName.c_str(), fFinal.c_str());
+    fName.clear();
+  }
+}
+
+void TReplacingFile::DropReplaced() {
+  fSwapped = false;
+  if (!fName.empty()) ::unlink(fName.c_str());
+  fName.clear();
+}
+
+TReplacingFiles::~TReplacingFiles() {
+  // The files first: their temporary names go while the folders are still locked.
+  fFiles.clear();
+  for (const auto& [folder, fd] : fFolders) ::close(fd);
+}
+
+void TReplacingFiles::LockAndClear(const TReplacingFile& file, const std::string& temporarySuffix) {
+  int fd = -1;
+  for (const auto& [folder, held] : fFolders)
+    if (folder == file.Folder()) fd = held;
+  if (fd < 0) {
+    // Without the lock no file is removed: it might be another writer's. A folder another set
+    // holds now is not waited for (two sets may take their folders in opposite orders).
+    fd = LockFolder(file.Folder(), false);
+    if (fd < 0) return;
+    fFolders.emplace_back(file.Folder(), fd);
+  }
+  // The lock is released when its process ends: what a writer of the same names left beside
+  // these targets now is what a killed one left.
+  const std::string stem = file.Target().filename().string() + temporarySuffix;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(file.Folder(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) continue;
+    if (std::all_of(name.begin() + long(stem.size()), name.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      ::unlinkat(fd, name.c_str(), 0);
   }
 }
 
 void TReplacingFiles::Add(const std::string& target, const std::string& bytes,
                           const std::string& temporarySuffix, const std::string& failurePrefix) {
   auto file = std::make_unique<TReplacingFile>(target, temporarySuffix, failurePrefix);
+  LockAndClear(*file, temporarySuffix);
   if (!file->Write(bytes)) throw std::runtime_error(file->Failure(errno, "writing"));
   fFiles.push_back(std::move(file));
 }
 
 void TReplacingFiles::Commit() {
-  // Whatever can fail for want of space or rights fails here, before any target is replaced.
-  for (const auto& file : fFiles) file->Prepare();
-  for (const auto& file : fFiles) file->Commit();
+  // Whatever can fail for want of space fails here, before any target is replaced.
+  for (const auto& file : fFiles) file->Sync();
+  size_t done = 0;
+  try {
+    for (; done < fFiles.size(); ++done) fFiles[done]->Swap();
+  } catch (...) {
+    while (done > 0) fFiles[--done]->Undo();
+    throw;
+  }
+  std::vector<fs::path> folders;
+  for (const auto& file : fFiles)
+    if (std::find(folders.begin(), folders.end(), file->Folder()) == folders.end()) folders.push_back(file->Folder());
+  for (const fs::path& folder : folders) SyncFolder(folder);
+  for (const auto& file : fFiles) file->DropReplaced();
 }
 
 void WriteFileReplacing(const std::string& target, const std::string& bytes,
@@ -304,6 +452,51 @@ void WriteFileReplacing(const std::string& target, const std::string& bytes,
   TReplacingFile file(target, temporarySuffix, failurePrefix);
   if (!file.Write(bytes)) throw std::runtime_error(file.Failure(errno, "writing"));
   file.Commit();
+}
+
+
+TWorkFolder::TWorkFolder(const std::string& prefix, const std::string& failurePrefix) {
+  std::error_code error;
+  const char* const named = std::getenv("TMPDIR");
+  const fs::path temporary = named && *named ? fs::path(named) : fs::path("/tmp");
+  // Made and locked, or cleared, one process at a time: a folder just made is never taken for
+  // one left unlocked by a dead process.
+  const int guard = LockFolder(temporary, true);
+  struct TRelease {
+    int Fd;
+    ~TRelease() {
+      if (Fd >= 0) ::close(Fd);
+    }
+  } release{guard};
+  if (guard >= 0) {
+    const std::string start = prefix + "-";
+    for (const auto& entry : fs::directory_iterator(temporary, error)) {
+      const std::string name = entry.path().filename().string();
+      struct stat folder {};
+      if (name.size() != start.size() + 6 || name.compare(0, start.size(), start) != 0 ||
+          ::lstat(entry.path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid())
+        continue;
+      const int left = LockFolder(entry.path(), false);
+      if (left < 0) continue;
+      std::error_code removing;
+      fs::remove_all(entry.path(), removing);
+      ::close(left);
+    }
+  }
+  std::string pattern = (temporary / (prefix + "-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data()))
+    throw std::runtime_error(failurePrefix + "no work folder can be made in \"" + temporary.string() +
+                             "\": " + Reason(errno, "making it"));
+  fPath = name.data();
+  fLock = LockFolder(fPath, false);
+}
+
+TWorkFolder::~TWorkFolder() {
+  std::error_code error;
+  fs::remove_all(fPath, error);
+  if (fLock >= 0) ::close(fLock);
 }
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }

@@ -133,6 +133,11 @@ void TTabLines::WriteLine() {
     std::memcpy(at, fields[i].data(), fields[i].size());
     at += fields[i].size();
   }
+  // A record that reads as a section's start or end ("[Joints>", "<Info]", a comment typed so)
+  // would open or close a section: a TAB after it keeps it a record. Readers take the same
+  // fields from it, since an empty field at the end of a line is dropped.
+  if (line.size() >= 2 && ((line.front() == '[' && line.back() == '>') || (line.front() == '<' && line.back() == ']')))
+    line += '\t';
   Lines.push_back(std::move(line));
 }
 

@@ -58,6 +58,7 @@ class TTabLines {
   void AddString(const std::string& value);
   // Relative to BaseDirectory when one is set ("/" between parts, ".." per base part left over).
   void AddFileName(const std::string& path);
+  // Appends the record; one that would read as a section mark gets a TAB at its end.
   void WriteLine();
   void BeginSection(const std::string& name);
   void EndSection();

@@ -45,8 +45,6 @@
 //
 // Exit status 0 on success, 1 when a document cannot be read or written, 2 on wrong arguments;
 // the reason goes to stderr and nothing is written. Warnings of the reader go to stderr too.
-#include <QDir>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -459,12 +457,8 @@ std::vector<std::string> ExportPicture(const TExportArgs& args) {
 // One cycle from step 0, every even step a frame, as the animator records it.
 std::vector<std::string> ExportAvi(const TExportArgs& args) {
   TExportDrawing drawing(args);
-  const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/mechtool-film-XXXXXX"));
-  if (!work.isValid())
-    throw std::runtime_error("Failed to create AVI video work file: no folder for the pictures in \"" +
-                             QFile::encodeName(QDir::tempPath()).toStdString() +
-                             "\": " + work.errorString().toStdString() + ".");
-  quillon::TFilmWriter film(drawing.Mechanism, QFile::encodeName(work.path()).toStdString());
+  const shared::TWorkFolder work("mechtool-film", quillon::TFilmWriter::FailurePrefix(args.Out));
+  quillon::TFilmWriter film(drawing.Mechanism, work.Path());
   // A name the writer refuses stops the export before any picture is drawn.
   if (!args.Wave.empty()) film.Avi.SetWavFileName(args.Wave);
   film.SavePicture = [&drawing](const std::string& picture) {

@@ -12,9 +12,10 @@
 //     Candidates are ranked by the solution list; VALID is its count of valid candidates. With
 //     --list OUT the list's record is written to OUT (CR LF, the file replaced only whole). With
 //     --export, kept candidate K (rank from 1) is written to OUT.mech as the synthesis program
-//     exports it to the animator; no candidate K is a data error and writes no file. With
-//     --project a new project (empty project information) with the curve and the ranked list is
-//     saved to OUT.vesk, signed and replaced only whole. A curve of fewer than two points or no
+//     exports it to the animator; no candidate K is a data error. With --project a new project
+//     (empty project information) with the curve and the ranked list is saved to OUT.vesk, signed
+//     and replaced only whole. The files asked for are written all or none: a data error or a
+//     target that cannot be written leaves every one as it was. A curve of fewer than two points or no
 //     length is a data error that says which; a chain type that cannot follow the curve (a Watt 1
 //     on a closed curve) makes no candidate ("MADE" 0), and stderr says why; so does a search
 //     that lists nothing: how far its candidates came, which bounds refused them, what to try.
@@ -237,14 +238,33 @@ void WriteList(vesk::TMechanismList& list, const std::string& path) {
   shared::WriteFileReplacing(path, out.str(), ".synthtool", "Cannot write " + path + ": ");
 }
 
-// As the synthesis program exports the current solution to the animator.
-void Export(const TGenerateArgs& parsed, vesk::TMechanismList& list, const vesk::TSpline& curve) {
-  if (parsed.ExportRank > uint64_t(list.Count()))
-    throw std::runtime_error("There is no candidate " + std::to_string(parsed.ExportRank));
-  shared::CreateTabLines();
-  vesk::ExportAnimatorDocument(*list.Items(int32_t(parsed.ExportRank)), curve, shared::TProjectInfo(),
-                               parsed.ExportFile);
-  shared::FreeTabLines();
+// The files that --list, --project and --export ask for, all written or none: a candidate that
+// is not there, or a target that cannot be written, stops the command before any file is touched.
+void WriteGenerated(const TGenerateArgs& parsed, TProject& project) {
+  vesk::TMechanismList& list = project.List;
+  if (!parsed.ExportFile.empty() && parsed.ExportRank > uint64_t(list.Count()))
+    throw std::runtime_error("Cannot write " + parsed.ExportFile + ": there is no candidate " +
+                             std::to_string(parsed.ExportRank) + " (" + std::to_string(list.Count()) +
+                             (list.Count() == 1 ? " was" : " were") + " kept).");
+  shared::TReplacingFiles files;
+  if (!parsed.List.empty()) {
+    std::ostringstream out;
+    list.Write(out);
+    files.Add(parsed.List, out.str(), ".synthtool", "Cannot write " + parsed.List + ": ");
+  }
+  if (!parsed.Project.empty())
+    files.Add(parsed.Project, project.File.SignedText(parsed.Project), ".vesk",
+              "Cannot write \"" + parsed.Project + "\": ");
+  if (!parsed.ExportFile.empty()) {
+    // As the synthesis program exports the current solution to the animator.
+    shared::CreateTabLines();
+    const std::string text = vesk::AnimatorDocumentText(*list.Items(int32_t(parsed.ExportRank)), project.Curve,
+                                                        shared::TProjectInfo(), parsed.ExportFile);
+    shared::FreeTabLines();
+    files.Add(parsed.ExportFile, text, shared::TTabLines::kSavingSuffix,
+              "Cannot save \"" + parsed.ExportFile + "\": ");
+  }
+  files.Commit();
 }
 
 void Generate(const std::vector<std::string>& args) {
@@ -277,11 +297,8 @@ void Generate(const std::vector<std::string>& args) {
   if (refusal.empty() && list.Count() == 0) std::cerr << tally.EmptyReason(candidate.Name) << '\n';
   const uint64_t made = tally.Made();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!parsed.List.empty()) WriteList(list, parsed.List);
-  if (!parsed.Project.empty()) project->File.Save(parsed.Project);
-
-  // Before any output: a failed export leaves stdout empty.
-  if (!parsed.ExportFile.empty()) Export(parsed, list, curve);
+  // Before any output: a failed write leaves stdout empty.
+  WriteGenerated(parsed, *project);
   char time[64];
   std::snprintf(time, sizeof time, "%.3f", seconds);
   std::cout << "MADE " << made << '\n' << "VALID " << list.Generated << '\n' << "TIME " << time << '\n';

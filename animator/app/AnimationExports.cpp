@@ -2,9 +2,7 @@
 // report and the workbook. The sequences themselves are the engine's, shared with mechtool.
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -48,16 +46,13 @@ bool TAnimationFrm::ExportAVI(const std::string& fileName) {
     SetTrackBarPosition(0);
     Invalidate();
   };
-  const std::string failurePrefix = "Cannot write film file \"" + fileName + "\": ";
+  const std::string failurePrefix = TFilmWriter::FailurePrefix(fileName);
   TFilmWriter::TRecorded recorded;
   try {
     // A folder that cannot take the film is told before a cycle is recorded for nothing.
     { const shared::TReplacingFile probe(fileName, ".avi~", failurePrefix); }
-    const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quillon-film-XXXXXX"));
-    if (!work.isValid())
-      throw std::runtime_error(failurePrefix + "no work folder for its pictures in " +
-                               ToPath(QDir::tempPath()) + ": " + ToPath(work.errorString()) + ".");
-    TFilmWriter film(*FMechanism, ToPath(work.path()));
+    const shared::TWorkFolder work("quillon-film", failurePrefix);
+    TFilmWriter film(*FMechanism, work.Path());
     film.ShowStep = [this](int32_t step) { SetTrackBarPosition(step); };
     film.SavePicture = [this](const std::string& picture) { FCanvas->SaveBitmap(picture); };
     film.Progress = [progress] {

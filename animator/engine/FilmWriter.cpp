@@ -2,10 +2,12 @@
 #include "animator/engine/FilmWriter.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <utility>
 
 #include "animator/engine/AniMechanism.h"
 #include "animator/engine/PictureExport.h"
+#include "shared/PictureFile.h"
 
 namespace quillon {
 
@@ -17,6 +19,10 @@ TFilmWriter::TFilmWriter(TAniMechanism& mechanism, std::string folder)
 std::string TFilmWriter::PictureName(const std::string& fileName, int32_t step) const {
   const std::filesystem::path film(fileName);
   return StepPictureName((std::filesystem::path(Folder) / film.stem()).string() + ".bmp", step);
+}
+
+std::string TFilmWriter::FailurePrefix(const std::string& fileName) {
+  return "Cannot write film file \"" + fileName + "\": ";
 }
 
 TFilmWriter::TRecorded TFilmWriter::Write(const std::string& fileName) {
@@ -36,7 +42,16 @@ TFilmWriter::TRecorded TFilmWriter::Write(const std::string& fileName) {
     if (ShowStep) ShowStep(step);
     if (step % 2 == 0) {
       const std::string picture = PictureName(fileName, step);
-      SavePicture(picture);
+      try {
+        SavePicture(picture);
+      } catch (const std::runtime_error& error) {
+        // The user asked for the film: it is named, the frame is a work file of it.
+        std::string reason = error.what();
+        const std::string pictureFailure = shared::PictureFailurePrefix(picture);
+        if (reason.rfind(pictureFailure, 0) == 0) reason.erase(0, pictureFailure.size());
+        throw std::runtime_error(FailurePrefix(fileName) + "the frame of step " + std::to_string(step) +
+                                 " cannot be saved in the work folder \"" + Folder + "\": " + reason);
+      }
       Avi.AddPicture(picture);
       recorded.LastStep = step;
     }

@@ -42,10 +42,13 @@ class TFilmWriter {
     bool Cancelled = false;
   };
   // Records the cycle from step 0 to its end, or until Cancelled, and saves the film of its
-  // even steps as fileName. Raises std::runtime_error: a picture that cannot be written, or the
-  // writer's reason (a Cancel before the first picture gives "No bitmaps selected!"); the
-  // pictures stay in the work folder then.
+  // even steps as fileName. Raises std::runtime_error: a frame that cannot be saved in the work
+  // folder, naming the film, the step, the folder and the reason, or the writer's reason (a
+  // Cancel before the first picture gives "No bitmaps selected!"); the pictures stay in the work
+  // folder then.
   TRecorded Write(const std::string& fileName);
+  // "Cannot write film file "NAME": ", which the film's failures begin with.
+  static std::string FailurePrefix(const std::string& fileName);
 
  private:
   TAniMechanism& Mechanism;

@@ -2,7 +2,6 @@
 // worksheets and chart sheets in tab order, and the hand-over to the desktop.
 #include "shared/qt/XlsxWorkbook.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -11,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "shared/Cp1252.h"
 #include "shared/FilePath.h"
@@ -25,29 +26,72 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The library prints its own error lines on stderr before it answers with an error code; the
-// caller's message names the book and the reason, once. Held while the library writes.
+// For tests: run while the library writes the next book.
+std::function<void()> gWhileWriting;
+
+// Set on the thread whose stdio lines on stderr are kept out.
+thread_local bool tQuiet = false;
+
+// Passes on to descriptor 2 what a thread prints through stdio's stderr, but for the quiet one.
+ssize_t PassOnStderr(void*, const char* data, size_t size) {
+  if (tQuiet) return ssize_t(size);
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(STDERR_FILENO, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return done > 0 ? ssize_t(done) : -1;
+    done += size_t(n);
+  }
+  return ssize_t(size);
+}
+
+// The library prints its own error lines on stdio's stderr before it answers with an error
+// code; the caller's message names the book and the reason, once. While it writes, stdio's
+// stderr is a stream that drops what the writing thread prints and passes on, unbuffered, what
+// any other thread prints. Descriptor 2 itself stays as it is: whatever is written to it (a
+// crash message, std::cerr) goes where it always goes. The stream is made once and never closed,
+// since another thread may still hold it.
 class TQuietStderr {
  public:
   TQuietStderr() {
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    fSaved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fSaved >= 0) ::dup2(null, STDERR_FILENO);
-    ::close(null);
+    static FILE* const passing = [] {
+      FILE* stream = ::fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, PassOnStderr, nullptr, nullptr});
+      if (stream) std::setvbuf(stream, nullptr, _IONBF, 0);
+      return stream;
+    }();
+    if (!passing) return;
+    const std::lock_guard<std::mutex> lock(Mutex());
+    if (Depth()++ == 0) {
+      std::fflush(stderr);
+      Saved() = stderr;
+      stderr = passing;
+    }
+    tQuiet = true;
+    fActive = true;
   }
   ~TQuietStderr() {
-    if (fSaved < 0) return;
-    std::fflush(stderr);
-    ::dup2(fSaved, STDERR_FILENO);
-    ::close(fSaved);
+    if (!fActive) return;
+    tQuiet = false;
+    const std::lock_guard<std::mutex> lock(Mutex());
+    if (--Depth() == 0) stderr = Saved();
   }
   TQuietStderr(const TQuietStderr&) = delete;
   TQuietStderr& operator=(const TQuietStderr&) = delete;
 
  private:
-  int fSaved = -1;
+  // Books written on two threads at once share the one stream.
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static int& Depth() {
+    static int depth = 0;
+    return depth;
+  }
+  static FILE*& Saved() {
+    static FILE* saved = nullptr;
+    return saved;
+  }
+  bool fActive = false;
 };
 
 // Creates the file only when it does not exist yet.
@@ -178,6 +222,7 @@ void WriteXlsx(const TWorkbook& book, const std::string& path) {
   TReplacingFile file(path, ".part", failurePrefix);
   {
     const TQuietStderr quiet;
+    if (gWhileWriting) std::exchange(gWhileWriting, nullptr)();
     TXlsxWriter writer(file.WritableName(), path);
     writer.Write(book);
     errno = 0;
@@ -191,6 +236,8 @@ void WriteXlsx(const TWorkbook& book, const std::string& path) {
   }
   file.Commit();
 }
+
+void WhileNextBookIsWritten(std::function<void()> action) { gWhileWriting = std::move(action); }
 
 std::string ReserveBookFile(const std::string& directory, const std::function<std::string(int)>& nameOf,
                             int count) {

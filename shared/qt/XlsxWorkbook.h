@@ -10,8 +10,11 @@
 namespace shared {
 
 // Writes the book to path; a failed write leaves an existing file as it was. Raises
-// std::runtime_error with the reason.
+// std::runtime_error with the reason. The library's own lines on stderr are kept out; what other
+// threads print meanwhile is not.
 void WriteXlsx(const TWorkbook& book, const std::string& path);
+// For tests: action runs on the writing thread while the library writes the next book.
+void WhileNextBookIsWritten(std::function<void()> action);
 
 // The first of nameOf(1) .. nameOf(count) that does not exist in the directory, created empty so
 // that no file is written over and no other writer takes the name. Raises std::runtime_error

@@ -180,17 +180,21 @@ void TProjectFile::Save(const std::string& path) {
   }
 }
 
-void TProjectFile::Write(const std::string& path) {
+std::string TProjectFile::SignedText(const std::string& path) {
   std::ostringstream text;
   WriteText(text, FolderOf(path));
-  // Signed in memory and then written whole in place of the target: no file of its own beside
-  // it, and a failure at any step leaves the old file as it was.
   std::string bytes = text.str();
   TFileValidate& validate = Checksum();
   validate.Key = kProjectKey;
   validate.Sign(bytes);
   if (validate.StatusCode != TFileValidate::kValid) throw std::runtime_error(validate.StatusText);
-  shared::WriteFileReplacing(path, bytes, ".vesk", "Cannot write \"" + path + "\": ");
+  return bytes;
+}
+
+void TProjectFile::Write(const std::string& path) {
+  // Signed in memory and then written whole in place of the target: no file of its own beside
+  // it, and a failure at any step leaves the old file as it was.
+  shared::WriteFileReplacing(path, SignedText(path), ".vesk", "Cannot write \"" + path + "\": ");
 }
 
 TFileValidate& TProjectFile::Checksum() const { return Validate ? *Validate : FileValidate(); }

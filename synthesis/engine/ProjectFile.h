@@ -60,6 +60,9 @@ class TProjectFile {
   // shared::TReplacingFile): a failed save keeps the old file and the parts' unsaved state and
   // leaves nothing beside it. Raises std::runtime_error with the reason.
   void Save(const std::string& path);
+  // What Save writes to path: the text with its checksum line. Raises std::runtime_error when it
+  // cannot be signed.
+  std::string SignedText(const std::string& path);
   // Verifies the checksum (a wrong one or a missing file is refused with kNotVeskFile, a last
   // line that is no number is read anyway), then reads the file.
   void Open(const std::string& path);

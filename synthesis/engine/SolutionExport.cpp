@@ -11,15 +11,34 @@
 
 namespace vesk {
 
-void ExportAnimatorDocument(TMechanism& solution, const TSpline& curve, const shared::TProjectInfo& info,
-                            const std::string& fileName) {
+namespace {
+
+// The store filled with the document's sections and named after the file.
+shared::TTabLines& FillAnimatorDocument(TMechanism& solution, const TSpline& curve, const shared::TProjectInfo& info,
+                                        const std::string& fileName) {
   shared::TTabLines& lines = shared::TabLines();
   lines.Clear();
   solution.ExportToAnimator();
   curve.ExportTabLines(lines);
   info.WriteInfoSection(lines);
   lines.SetFileName(fileName);
-  lines.SaveToFile();
+  return lines;
+}
+
+}  // namespace
+
+void ExportAnimatorDocument(TMechanism& solution, const TSpline& curve, const shared::TProjectInfo& info,
+                            const std::string& fileName) {
+  FillAnimatorDocument(solution, curve, info, fileName).SaveToFile();
+}
+
+std::string AnimatorDocumentText(TMechanism& solution, const TSpline& curve, const shared::TProjectInfo& info,
+                                 const std::string& fileName) {
+  shared::TTabLines& lines = FillAnimatorDocument(solution, curve, info, fileName);
+  lines.AppendCrc();
+  std::string text = lines.Text();
+  lines.Clear();
+  return text;
 }
 
 void ExportWorkbook(TMechanism& solution, const shared::TProjectInfo& info, const TWorkbookOptions& options,

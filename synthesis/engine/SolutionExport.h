@@ -27,6 +27,9 @@ struct TWorkbookOptions {
 // std::runtime_error naming the file when it cannot be written.
 void ExportAnimatorDocument(TMechanism& solution, const TSpline& curve, const shared::TProjectInfo& info,
                             const std::string& fileName);
+// The bytes that ExportAnimatorDocument writes to fileName (its folder names the drawings).
+std::string AnimatorDocumentText(TMechanism& solution, const TSpline& curve, const shared::TProjectInfo& info,
+                                 const std::string& fileName);
 
 // Fills a new book as the Excel export does: "Data" with the motion data, "Properties" with the
 // project information from row 1 and the solution's properties from row 6, then the charts,

@@ -3,6 +3,7 @@
 // and that nothing stays beside the target when it fails or the process dies in it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -255,6 +256,91 @@ TEST_F(FilePathTest, FilesReplacedTogetherReplaceNothingWhenOneFails) {
     EXPECT_EQ(ReadBytes(dir / "r.html"), "page");
     EXPECT_EQ(EntriesIn(dir), 2);
   }
+}
+
+// Where the file system cannot trade two names in one step, the replaced file is moved aside
+// first; the set still ends with just its targets.
+TEST_F(FilePathTest, FilesReplacedTogetherWithoutTradingNames) {
+  for (const char* name : {"a.jpg", "r.html"}) WriteBytes(dir / name, "old");
+  shared::TReplacingFiles files;
+  files.Add((dir / "a.jpg").string(), "picture", ".tmp~", "Cannot write a: ");
+  files.Add((dir / "r.html").string(), "page", ".tmp~", "Cannot write r: ");
+  shared::FailNextReplacement(shared::TReplaceStage::Exchange, EINVAL);
+  files.Commit();
+  EXPECT_EQ(ReadBytes(dir / "a.jpg"), "picture");
+  EXPECT_EQ(ReadBytes(dir / "r.html"), "page");
+  EXPECT_EQ(EntriesIn(dir), 2);
+}
+
+// What a killed set left beside its targets (target + suffix + six letters or digits) goes with
+// the next set written there; other names stay, and so does all while another set holds the
+// folder.
+TEST_F(FilePathTest, FilesReplacedTogetherClearWhatAKilledSetLeft) {
+  const std::vector<std::string> left = {"r.html.tmp~aZ09xy", "a.jpg.tmp~QQQQQQ"};
+  const std::vector<std::string> kept = {"r.html.tmp~aZ09x", "r.html.tmp~aZ09xyz", "r.html.tmp~aZ-9xy",
+                                         "b.jpg.tmp~QQQQQQ", "r.html.part~QQQQQQ"};
+  for (const auto& names : {left, kept})
+    for (const std::string& name : names) WriteBytes(dir / name, "left");
+  const auto write = [&] {
+    shared::TReplacingFiles files;
+    files.Add((dir / "a.jpg").string(), "picture", ".tmp~", "Cannot write a: ");
+    files.Add((dir / "r.html").string(), "page", ".tmp~", "Cannot write r: ");
+    files.Commit();
+  };
+  const int held = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  write();
+  for (const std::string& name : left) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  ::close(held);
+  write();
+  for (const std::string& name : left) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_EQ(EntriesIn(dir), 2 + int(kept.size()));
+}
+
+// A work folder stands in the temporary folder while its object lives, holding a lock on it.
+// Making one removes the folders of its prefix that no process holds (what a killed film left)
+// and nothing else: not a folder still held, nor other names.
+TEST_F(FilePathTest, AWorkFolderClearsOnlyThoseNoProcessHolds) {
+  const char* const saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved ? saved : "";
+  ASSERT_EQ(::setenv("TMPDIR", dir.c_str(), 1), 0);
+  for (const char* name : {"film-dead01", "film-held01", "film-short", "film-dead01x", "other-dead01"})
+    fs::create_directory(dir / name);
+  WriteBytes(dir / "film-dead01" / "film000.bmp", "a frame");
+  WriteBytes(dir / "film-file01", "a file");
+  // A film still running holds its folder.
+  const int held = ::open((dir / "film-held01").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::string made;
+  {
+    const shared::TWorkFolder work("film", "Cannot write film file \"f.avi\": ");
+    made = work.Path();
+    EXPECT_EQ(fs::path(made).parent_path(), dir);
+    EXPECT_TRUE(fs::is_directory(made));
+    WriteBytes(fs::path(made) / "film000.bmp", "a frame");
+    std::vector<std::string> expected = {"film-dead01x", "film-file01", "film-held01", "film-short",
+                                         fs::path(made).filename().string(), "other-dead01"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+    // Held by this one: the next leaves it.
+    const shared::TWorkFolder next("film", "");
+    EXPECT_TRUE(fs::is_directory(made));
+  }
+  EXPECT_FALSE(fs::exists(made));
+  ::close(held);
+  EXPECT_EQ(::setenv("TMPDIR", (dir / "missing").c_str(), 1), 0);
+  try {
+    const shared::TWorkFolder none("film", "Cannot write film file \"f.avi\": ");
+    ADD_FAILURE() << "a work folder in a missing folder";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write film file \"f.avi\": no work folder can be made in \"" +
+                                             (dir / "missing").string() + "\": the folder does not exist.");
+  }
+  if (saved)
+    ::setenv("TMPDIR", savedValue.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 // Until it is whole the new file has no name: the folder shows only the old document, which stays

@@ -144,9 +144,11 @@ struct TWriteFault {
   bool unprivileged = false;
 };
 
-// The faults of a report page with two pictures beside it on the small disk: a folder in the
-// first picture's place, a page the user may not write beside pictures they may, and the disk
-// full but for about the bytes given.
+// The faults of a report page with two pictures beside it on the small disk (picture written
+// before otherPicture): a folder in the first picture's place, a page the user may not write
+// beside pictures they may, the disk full but for about the bytes given, and, last, the folder
+// made sticky (mode 1777) with the user's own page and first picture and another user's second
+// picture, which the user may write but not replace there.
 inline std::vector<TWriteFault> ReportWriteFaults(TSmallDisk& disk, const std::filesystem::path& page,
                                                   const std::filesystem::path& picture,
                                                   const std::filesystem::path& otherPicture, long leftFree) {
@@ -166,6 +168,16 @@ inline std::vector<TWriteFault> ReportWriteFaults(TSmallDisk& disk, const std::f
        "Cannot write report file \"" + page.string() + "\": the file is write-protected.", true},
       {"a full disk", [&disk, leftFree] { disk.FillLeaving(leftFree); },
        "there is no space left on the disk."},
+      {"another user's picture in a sticky folder",
+       [page, picture, otherPicture] {
+         ::chmod(page.parent_path().c_str(), 01777);
+         for (const auto& own : {page, picture}) ::chown(own.c_str(), 65534, 65534);
+         ::chown(otherPicture.c_str(), 12345, 12345);
+         ::chmod(otherPicture.c_str(), 0666);
+       },
+       "Cannot write picture file \"" + otherPicture.string() +
+           "\": the file belongs to another user, and the folder lets only its owner replace it.",
+       true},
   };
 }
 

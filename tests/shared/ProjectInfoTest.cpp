@@ -90,6 +90,30 @@ TEST(ProjectInfoTest, InfoSectionRoundTripsEmptyTitleAndComments) {
   EXPECT_TRUE(emptyBack.Comments.empty());
 }
 
+// Comments typed as a section's start or end stay comments: written with a TAB after them, so no
+// line but the section's own marks reads as one (the animator's document would read as cut
+// short, and a section of that name could be found among the comments), and read back as typed.
+TEST(ProjectInfoTest, InfoSectionTextLikeASectionMarkStaysText) {
+  shared::TProjectInfo info = Sample();
+  info.Title = "[Quillon>";
+  info.Client = info.Author = info.Date = "";
+  info.Comments = {"<Info]", "[Joints>", "<info]", "[]", "<>", "[x> y", "<", "["};
+  const std::vector<std::string> text = Section(info);
+  EXPECT_EQ(text, (std::vector<std::string>{"[Info>", "[Quillon>\t\t\t", "<Info]\t", "[Joints>\t", "<info]\t",
+                                            "[]", "<>", "[x> y", "<", "[", "<Info]"}));
+  std::vector<std::string> document = {"[Header>", "0\tQuillon", "<Header]"};
+  document.insert(document.end(), text.begin(), text.end());
+  for (const char* line : {"[Joints>", "A\t0\t0", "<Joints]"}) document.push_back(line);
+  const shared::TProjectInfo back = ReadSection(document);
+  EXPECT_EQ(back.Title, "[Quillon>");
+  EXPECT_EQ(back.Comments, info.Comments);
+  shared::TTabLines lines;
+  lines.Lines = document;
+  ASSERT_TRUE(lines.FindSection("Joints"));
+  ASSERT_TRUE(lines.ReadLine());
+  EXPECT_EQ(lines.GetString(""), "A");
+}
+
 TEST(ProjectInfoTest, InfoSectionReadingFallsBackToDefaults) {
   const shared::TProjectInfo none = ReadSection({"[Header>", "0\tQuillon", "<Header]"}, "9-12-2026");
   EXPECT_EQ(none.Title, "");

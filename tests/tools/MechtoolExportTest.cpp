@@ -154,6 +154,43 @@ TEST_F(MechtoolExportTest, FilmOfOneCycle) {
   }
 }
 
+// A film killed while it records leaves its frames in its work folder; the next film, once no
+// process holds that folder, clears it with its own. A frame that cannot be saved there (a full
+// temporary disk) names the film, the step, the work folder and why, and leaves no folder.
+TEST_F(MechtoolExportTest, AKilledFilmsFramesGoWithTheNextFilm) {
+  const fs::path film = dir / "four.avi";
+  const std::string args = "export avi " + Quote(dir / "four.mech") + " " + Quote(film) + " --steps 40";
+  // Each frame takes its name by a rename: the tenth falls among the 21 frames.
+  const TRun killed{tools_test::RunTool(MECHTOOL_PATH, args, dir, false,
+                                        tools_test::InjectAt(tools_test::kRenameCalls, "signal=KILL", 10))};
+  EXPECT_NE(killed.status, 0);
+  EXPECT_NE(killed.status, 1);
+  int frames = 0;
+  for (const std::string& name : Written()) {
+    EXPECT_EQ(name.rfind("tmp/mechtool-film-", 0), 0u) << name;
+    frames += name.ends_with(".bmp");
+  }
+  EXPECT_GE(frames, 2);
+  const TRun next = Run(args);
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(Written(), std::set<std::string>{"four.avi"});
+
+  shared::test::TSmallDisk disk(dir / "tmp", 1024);
+  ASSERT_EQ(disk.Error(), "");
+  disk.FillLeaving(16 * 1024);
+  const TRun full = Run(args);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "");
+  const std::string start = "Cannot write film file \"" + film.string() +
+                            "\": the frame of step 0 cannot be saved in the work folder \"" +
+                            (dir / "tmp" / "mechtool-film-").string();
+  EXPECT_EQ(full.err.rfind(start, 0), 0u) << full.err;
+  EXPECT_TRUE(full.err.ends_with("\": there is no space left on the disk.\n")) << full.err;
+  EXPECT_EQ(full.err.size(), start.size() + 6 + std::string("\": there is no space left on the disk.\n").size());
+  fs::remove(dir / "tmp" / "filler");
+  EXPECT_EQ(Written(), std::set<std::string>{"four.avi"});
+}
+
 // One second of 16-bit mono sound at 8000 Hz with the film: ffprobe reads both streams and ffmpeg
 // gives back the samples. A wave file that is none, or a name without ".wav", writes nothing.
 TEST_F(MechtoolExportTest, FilmWithASoundTrack) {
@@ -574,7 +611,7 @@ TEST_F(MechtoolExportTest, ReportAndWorkbookRefusalsLeaveNothingWritten) {
 // A report that fails on the way replaces nothing: the earlier report of its name, page and
 // pictures, stays as it was and nothing is left beside it; the message names the file and says
 // why. The faults are real: a folder in a picture's place, a page written by a user who may not
-// write it, a disk too full or read-only.
+// write it, a disk too full or read-only, another user's picture in a sticky folder.
 TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
   const fs::path folder = dir / "disk";
   shared::test::TSmallDisk disk(folder, 1024);
@@ -582,13 +619,32 @@ TEST_F(MechtoolExportTest, AFailedReportLeavesTheEarlierOneWhole) {
   // The unprivileged user writes its output and its runtime folder here.
   ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
   ASSERT_EQ(::chmod((dir / "tmp").c_str(), 01777), 0);
+  ASSERT_EQ(Run("new 3 " + Quote(dir / "other.mech")).status, 0);
   const fs::path report = folder / "rep.html";
-  const std::string args = "export html " + Quote(dir / "four.mech") + " " + Quote(report);
   std::vector<shared::test::TWriteFault> cases = shared::test::ReportWriteFaults(
       disk, report, folder / "repMech.jpg", folder / "repGraph.jpg", 8 * 1024);
   cases.push_back({"a read-only disk", [&] { ASSERT_TRUE(disk.MakeReadOnly()); }, "the disk is read-only."});
-  tools_test::ExpectFailedReportsKeepTheFolder(cases, disk, folder,
-                                               [&](bool unprivileged) { return Run(args, unprivileged); });
+  tools_test::ExpectFailedReportsKeepTheFolder(cases, disk, folder, [&](bool unprivileged, bool other) {
+    return Run("export html " + Quote(dir / (other ? "other.mech" : "four.mech")) + " " + Quote(report),
+               unprivileged);
+  });
+}
+
+// The page and pictures of a report take their places all or none: an I/O error at any of
+// their renames puts back those already replaced, and a write killed at any sync, naming or
+// rename of them leaves whole files, whose temporary neighbours the next write clears.
+TEST_F(MechtoolExportTest, AReportIsReplacedAllOrNoneAndAKilledOneIsClearedNextTime) {
+  ASSERT_EQ(Run("new 3 " + Quote(dir / "other.mech")).status, 0);
+  const fs::path folder = dir / "reports";
+  fs::create_directories(folder);
+  const auto run = [&](const std::string& prefix, bool other) {
+    return TRun{tools_test::RunTool(MECHTOOL_PATH,
+                                    "export html " + Quote(dir / (other ? "other.mech" : "four.mech")) + " " +
+                                        Quote(folder / "rep.html"),
+                                    dir, false, prefix)};
+  };
+  tools_test::ExpectFailedRenamesKeepTheEarlierReport(folder, run);
+  tools_test::ExpectKilledReportsLeaveNothingAfterTheNext(folder, {"rep.html", "repMech.jpg", "repGraph.jpg"}, run);
 }
 
 // A report written through a symbolic link is written where the link leads, and its pictures

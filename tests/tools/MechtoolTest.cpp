@@ -79,6 +79,26 @@ TEST_F(MechtoolTest, RoundTripKeepsProjectInformationAndReadsOldDocuments) {
   EXPECT_NE(text.find("\r\nAB\tPS\t1\t0\r\n"), std::string::npos) << text;
 }
 
+// A document whose comments an earlier build wrote as they were typed ("[Joints>", "<Info]")
+// reads as far as its first false end; saved once, it keeps what was read with the comment that
+// looks like a section's start written so that it opens none, and reads back the same, whole,
+// from then on.
+TEST_F(MechtoolTest, CommentsLikeSectionMarksReadBackTheSameOnceSaved) {
+  const fs::path in = dir / "old.mech";
+  WriteBytes(in, Header("-96") + "[Joints>\r\nA\t0\t0\r\nB\t0\t1\r\n<Joints]\r\n[Links>\r\nAB\t1\t0\t1\r\n<Links]\r\n" +
+                     "[Info>\r\nCrank\tOrvane\tme\t1.2.2003\r\n[Joints>\r\n<Info]\r\nnote\r\n<Info]\r\n");
+  const fs::path once = dir / "once.mech";
+  const fs::path twice = dir / "twice.mech";
+  ASSERT_EQ(Run("roundtrip " + Quote(in) + " " + Quote(once)).status, 0);
+  EXPECT_NE(ReadBytes(once).find("\r\n[Info>\r\nCrank\tOrvane\tme\t1.2.2003\r\n[Joints>\t\r\n<Info]\r\n"),
+            std::string::npos)
+      << ReadBytes(once);
+  const TRun again = Run("roundtrip " + Quote(once) + " " + Quote(twice));
+  ASSERT_EQ(again.status, 0);
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(ReadBytes(twice), ReadBytes(once));
+}
+
 TEST_F(MechtoolTest, HeaderAnswers) {
   struct TCase {
     std::string text;

@@ -225,7 +225,8 @@ TEST_F(SynthtoolExportHtmlTest, ListSettingsNoDrawingCanUseAreRefused) {
 
 // A report that fails on the way replaces nothing: the earlier report of its name, page and
 // pictures, stays as it was and nothing is left beside it. The faults are real: a folder in a
-// picture's place, a page written by a user who may not write it, a disk too full.
+// picture's place, a page written by a user who may not write it, a disk too full, another
+// user's picture in a sticky folder.
 TEST_F(SynthtoolExportHtmlTest, AFailedReportLeavesTheEarlierOneWhole) {
   const fs::path folder = dir / "disk";
   shared::test::TSmallDisk disk(folder, 2048);
@@ -233,10 +234,27 @@ TEST_F(SynthtoolExportHtmlTest, AFailedReportLeavesTheEarlierOneWhole) {
   ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
   ASSERT_EQ(::chmod((dir / "gear.vesk").c_str(), 0644), 0);
   const fs::path report = folder / "rep.html";
-  const std::string args = "export html " + Quote(dir / "gear.vesk") + " 1 " + Quote(report);
   tools_test::ExpectFailedReportsKeepTheFolder(
-      shared::test::ReportWriteFaults(disk, report, folder / "repGraph.bmp", folder / "repMech.bmp", 64 * 1024),
-      disk, folder, [&](bool unprivileged) { return Run(args, unprivileged); });
+      shared::test::ReportWriteFaults(disk, report, folder / "repMech.bmp", folder / "repGraph.bmp", 64 * 1024),
+      disk, folder, [&](bool unprivileged, bool other) {
+        return Run("export html " + Quote(dir / "gear.vesk") + (other ? " 2 " : " 1 ") + Quote(report),
+                   unprivileged);
+      });
+}
+
+// All or none, as mechtool's report: an I/O error at any rename puts back what was replaced, and
+// the next write clears what a killed one left.
+TEST_F(SynthtoolExportHtmlTest, AReportIsReplacedAllOrNoneAndAKilledOneIsClearedNextTime) {
+  const fs::path folder = dir / "reports";
+  fs::create_directories(folder);
+  const auto run = [&](const std::string& prefix, bool other) {
+    return TRun{tools_test::RunTool(SYNTHTOOL_PATH,
+                                    "export html " + Quote(dir / "gear.vesk") + (other ? " 2 " : " 1 ") +
+                                        Quote(folder / "rep.html"),
+                                    dir, false, prefix)};
+  };
+  tools_test::ExpectFailedRenamesKeepTheEarlierReport(folder, run);
+  tools_test::ExpectKilledReportsLeaveNothingAfterTheNext(folder, {"rep.html", "repMech.bmp", "repGraph.bmp"}, run);
 }
 
 // Written through a symbolic link, the page is written where the link leads and its pictures

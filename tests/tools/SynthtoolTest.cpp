@@ -151,7 +151,8 @@ TEST_F(SynthtoolTest, ErrorsGoToStderrWithNothingOnStdout) {
       {"generate " + good + opts + " --export 1 " + Quote(dir / "x.mech") + " --export 1 " +
            Quote(dir / "x.mech"),
        2, "usage:"},
-      {"generate " + good + opts + " --export 51 " + Quote(dir / "x.mech"), 1, "There is no candidate 51"},
+      {"generate " + good + opts + " --export 51 " + Quote(dir / "x.mech"), 1,
+       "Cannot write " + (dir / "x.mech").string() + ": there is no candidate 51"},
       {"generate " + good + " --type 0 --budget 2000 --seed 1 --export 1 " +
            Quote(dir / "no-folder" / "x.mech"),
        1, "x.mech"},
@@ -181,6 +182,39 @@ TEST_F(SynthtoolTest, ErrorsGoToStderrWithNothingOnStdout) {
   }
   EXPECT_FALSE(fs::exists(dir / "x.mech"));
   EXPECT_EQ(Run("generate " + Curve(eighty, "80.txt") + opts).status, 0);
+}
+
+// The files a generation asks for are written all or none: a candidate that is not there or a
+// target that cannot be written leaves each file as it was, the others too, and prints nothing.
+TEST_F(SynthtoolTest, AGenerationThatCannotWriteEveryFileWritesNone) {
+  const std::string good = Curve(kCurve);
+  fs::create_directories(dir / "taken.mech");
+  const struct {
+    const char* what;
+    std::string options;
+    std::string err;
+  } cases[] = {
+      {"a project in no folder", " --budget 200 --list " + Quote(dir / "l.txt") + " --project " +
+                                     Quote(dir / "none" / "p.vesk"),
+       "Cannot write \"" + (dir / "none" / "p.vesk").string() + "\": the folder does not exist."},
+      {"no candidate to export", " --budget 0 --project " + Quote(dir / "q.vesk") + " --list " +
+                                     Quote(dir / "q.list") + " --export 1 " + Quote(dir / "q.mech"),
+       "Cannot write " + (dir / "q.mech").string() + ": there is no candidate 1 (0 were kept)."},
+      {"a folder in the document's place", " --budget 2000 --list " + Quote(dir / "q.list") + " --export 1 " +
+                                               Quote(dir / "taken.mech"),
+       "Cannot save \"" + (dir / "taken.mech").string() + "\": a folder of that name exists."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // An earlier list stays as it was; no other file is made.
+    WriteBytes(dir / "q.list", "the earlier list");
+    const TRun run = Run("generate " + good + " --type 0 --seed 1" + c.options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(dir / "q.list"), "the earlier list");
+    for (const char* name : {"l.txt", "q.vesk", "q.mech"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
 }
 
 // The exported candidate is the one ranked K: its coupler point starts at the curve's first

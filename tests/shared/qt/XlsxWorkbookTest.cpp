@@ -1,7 +1,9 @@
 // Workbooks written as .xlsx and read back from the package with unzip: sheet order, cells,
 // merged formats, widths, links and charts; free book names and the hand-over to the desktop.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shared/FilePath.h"
@@ -332,6 +335,41 @@ TEST_F(XlsxWorkbookTest, AFileSizeLimitKeepsTheOldBookAndLeavesNothing) {
   EXPECT_EQ(entries(), std::vector<std::string>{"chosen.xlsx"});
   std::ifstream old(chosen);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+}
+
+// While the library writes, only its own lines on stderr are kept out: what another thread
+// prints then, through stdio or straight to descriptor 2, still arrives, and descriptor 2 stays
+// where it was.
+TEST_F(XlsxWorkbookTest, TheLibrarysLinesAreKeptOutButNoOtherThreads) {
+  const std::string caught = Dir + "/stderr.txt";
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::dup2(file, STDERR_FILENO), STDERR_FILENO);
+  ::close(file);
+  struct stat before {}, during {};
+  ::fstat(STDERR_FILENO, &before);
+  shared::WhileNextBookIsWritten([&] {
+    // As the library prints.
+    std::fprintf(stderr, "[ERROR] library noise\n");
+    std::thread other([&] {
+      std::fprintf(stderr, "another thread's line\n");
+      const char raw[] = "a crash message\n";
+      EXPECT_EQ(::write(STDERR_FILENO, raw, sizeof raw - 1), ssize_t(sizeof raw - 1));
+      ::fstat(STDERR_FILENO, &during);
+    });
+    other.join();
+  });
+  shared::WriteXlsx(Export(), Dir + "/book.xlsx");
+  std::fprintf(stderr, "after\n");
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::ifstream in(caught);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another thread's line\na crash message\nafter\n");
+  EXPECT_EQ(during.st_ino, before.st_ino);
+  EXPECT_EQ(TPackage(Dir + "/book.xlsx").Names.front(), "Path Chart");
 }
 
 TEST_F(XlsxWorkbookTest, FailuresAreReported) {
