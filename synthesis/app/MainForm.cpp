@@ -681,15 +681,22 @@ void TMainForm::FileProjectInfoItemClick() {
   if (ProjectInfoDialog) RunModal(*ProjectInfoDialog);
 }
 
-void TMainForm::ShowHelp(const std::string&) {
+void TMainForm::ShowHelp(const std::string& topic) {
   // The desktop opens the help file itself (it cannot address a topic inside it); when there is
   // none, or nothing opens it, the user is told instead of nothing happening.
   const TProgramInfo& info = ProgramInfo();
   const QString file = FromPath(info.HelpPath);
-  if (!shared::IsFile(info.HelpPath))
-    ShowInfoBox(QStringLiteral("No help is installed: the help file %1 was not found.").arg(file));
-  else if (!shared::ShellOpen(shared::PathForLog(info.HelpPath)))
-    ShowInfoBox(QStringLiteral("The help file %1 could not be opened: the desktop has no program for it.").arg(file));
+  using TShown = shared::TProgramInfo::THelpShown;
+  switch (info.ShowHelpTopic(topic)) {
+    case TShown::Shown:
+      break;
+    case TShown::Missing:
+      ShowInfoBox(QStringLiteral("No help is installed: the help file %1 was not found.").arg(file));
+      break;
+    case TShown::NotOpened:
+      ShowInfoBox(QStringLiteral("The help file %1 could not be opened: the desktop has no program for it.").arg(file));
+      break;
+  }
 }
 
 int TMainForm::RunModal(QDialog& dialog) {
