@@ -111,6 +111,22 @@ class ProjectFileTest : public shared::test::TTempFolderTest {
     TTempFolderTest::TearDown();
   }
 
+  // The bytes written as a project file and opened into read: the refusal's text, "" when read.
+  std::string OpenedAs(TProject& read, const std::string& bytes) {
+    WriteBytes(dir / "case.vesk", bytes);
+    try {
+      read.file.Open(Path("case.vesk"));
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return "";
+  }
+  // The lines of the project filled and saved under the name.
+  std::vector<std::string> SavedLines(TProject& p, const std::string& name) {
+    Fill(p);
+    p.file.Save(Path(name));
+    return LinesOf(ReadBytes(dir / name));
+  }
   // A project with a valid candidate of every chain type, areas, information and both drawings'
   // names in a folder of their own.
   void Fill(TProject& p) {
@@ -204,9 +220,7 @@ TEST_F(ProjectFileTest, ReadingAProjectGivesItsAreaListsTheOutsideAreaOption) {
 
 TEST_F(ProjectFileTest, RefusesTamperedTruncatedAndForeignFiles) {
   TProject p;
-  Fill(p);
-  p.file.Save(Path("good.vesk"));
-  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "good.vesk"));
+  const std::vector<std::string> lines = SavedLines(p, "good.vesk");
   const std::vector<std::string> body(lines.begin(), lines.end() - 1);
   auto with = [&](size_t i, const std::string& text) {
     std::vector<std::string> changed = body;
@@ -241,14 +255,8 @@ TEST_F(ProjectFileTest, RefusesTamperedTruncatedAndForeignFiles) {
   ASSERT_NE(view, body.end());
   cases[3].bytes = JoinLines(std::vector<std::string>(body.begin(), view + 1));
   for (const TCase& c : cases) {
-    WriteBytes(dir / "case.vesk", c.bytes);
     TProject read;
-    std::string message;
-    try {
-      read.file.Open(Path("case.vesk"));
-    } catch (const std::exception& error) {
-      message = error.what();
-    }
+    const std::string message = OpenedAs(read, c.bytes);
     if (c.message.empty()) {
       EXPECT_EQ(message, "") << c.name;
       EXPECT_EQ(read.list.Count(), 8) << c.name;
@@ -276,9 +284,7 @@ TEST_F(ProjectFileTest, RefusesTamperedTruncatedAndForeignFiles) {
 // line of the file that is, inside which part of the project, and what the record holds.
 TEST_F(ProjectFileTest, ARecordRefusedSaysWhichLineAndWhatItHolds) {
   TProject p;
-  Fill(p);
-  p.file.Save(Path("good.vesk"));
-  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "good.vesk"));
+  const std::vector<std::string> lines = SavedLines(p, "good.vesk");
   const std::vector<std::string> body(lines.begin(), lines.end() - 1);
   struct TCase {
     std::string section;  // its first line of this text is damaged
@@ -303,15 +309,8 @@ TEST_F(ProjectFileTest, ARecordRefusedSaysWhichLineAndWhatItHolds) {
     const size_t line = size_t(at - damaged.begin()) + 1;
     // Signed after the change, and with no checksum at all: both are read up to that line.
     for (const std::string& bytes : {Signed(damaged), JoinLines(damaged)}) {
-      WriteBytes(dir / "case.vesk", bytes);
       TProject read;
-      std::string message;
-      try {
-        read.file.Open(Path("case.vesk"));
-      } catch (const shared::EFileReadError& error) {
-        message = error.what();
-      }
-      EXPECT_EQ(message, c.refusal + "\nLine " + std::to_string(line) + " of the file, inside " + c.part +
+      EXPECT_EQ(OpenedAs(read, bytes), c.refusal + "\nLine " + std::to_string(line) + " of the file, inside " + c.part +
                              ", cannot be read as part of " + c.words + ": the file is damaged there.");
     }
   }
@@ -321,9 +320,7 @@ TEST_F(ProjectFileTest, ARecordRefusedSaysWhichLineAndWhatItHolds) {
 // and the project is not read; the same place written in another decimal notation reads.
 TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefusedInEveryRecord) {
   TProject p;
-  Fill(p);
-  p.file.Save(Path("good.vesk"));
-  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "good.vesk"));
+  const std::vector<std::string> lines = SavedLines(p, "good.vesk");
   const std::vector<std::string> body(lines.begin(), lines.end() - 1);
   // The first line that ends in the key, with its number replaced.
   auto with = [&](const std::string& key, const std::string& number) {
@@ -356,14 +353,8 @@ TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefusedInEveryRecord) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.key + " " + c.number);
-    WriteBytes(dir / "case.vesk", Signed(with(c.key, c.number)));
     TProject read;
-    std::string message;
-    try {
-      read.file.Open(Path("case.vesk"));
-    } catch (const std::exception& error) {
-      message = error.what();
-    }
+    const std::string message = OpenedAs(read, Signed(with(c.key, c.number)));
     EXPECT_EQ(read.file.StatusCode, TFileValidate::kValid) << "the checksum holds";
     if (c.message.empty()) {
       EXPECT_EQ(message, "");
@@ -379,9 +370,7 @@ TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefusedInEveryRecord) {
 // the parts' lines are counted here from their own writers.
 TEST_F(ProjectFileTest, AFileCutShortSaysWhereItEnds) {
   TProject p;
-  Fill(p);
-  p.file.Save(Path("whole.vesk"));
-  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "whole.vesk"));
+  const std::vector<std::string> lines = SavedLines(p, "whole.vesk");
 
   std::vector<std::pair<std::string, size_t>> parts = {{"the header", 4}};
   const auto count = [&](const char* name, auto write) {
@@ -417,15 +406,9 @@ TEST_F(ProjectFileTest, AFileCutShortSaysWhereItEnds) {
   for (const size_t kept : cuts) {
     if (kept + 2 >= lines.size()) continue;
     SCOPED_TRACE(kept);
-    WriteBytes(dir / "cut.vesk",
-               JoinLines(std::vector<std::string>(lines.begin(), lines.begin() + long(kept))));
     TProject read;
-    std::string message;
-    try {
-      read.file.Open(Path("cut.vesk"));
-    } catch (const shared::EFileReadError& error) {
-      message = error.what();
-    }
+    const std::string message =
+        OpenedAs(read, JoinLines(std::vector<std::string>(lines.begin(), lines.begin() + long(kept))));
     // A last line that is a number is a checksum that does not match; the file is cut short all
     // the same, and said to be.
     const bool number =
