@@ -444,6 +444,8 @@ class TMainForm : public QMainWindow {
   // active view is in (ModeHint) stays while that mode is on.
   void SetHint(const QString& text);
   QString ModeHint() const;
+  // The mode's instruction in place of a message about the mode or the view's items.
+  void ShowModeHint();
   void CommandStarts();
   // A message about an item (a curve point, an area, a line, the current solution's joints),
   // which goes with the item: DropItemHint clears it when the item is deleted or the project

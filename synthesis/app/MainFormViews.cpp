@@ -303,7 +303,7 @@ void TMainForm::CreateGraphTabs() {
   }
   connect(GraphTabControl, &QTabWidget::currentChanged, this, [this](int index) { GraphTabControlChange(index); });
   // A view left takes its messages along; the one shown brings its mode's instruction.
-  connect(MechPageControl, &QTabWidget::currentChanged, this, [this] { SetHint(ModeHint()); });
+  connect(MechPageControl, &QTabWidget::currentChanged, this, [this] { ShowModeHint(); });
   // The time axis is set by the button's own toggle; the graph follows the click.
   connect(XIsTimeToolButton, &QAction::triggered, this, [this] { XisTimeButtonClick(); });
 }
@@ -389,9 +389,15 @@ void TMainForm::SelectButtonClick(int tag) {
       ShowMode(0);
       break;
   }
-  // The instruction of the mode stays in the hint panel while the mode is on.
+  ShowModeHint();
+}
+
+void TMainForm::ShowModeHint() {
+  // The instruction of the mode stays in the hint panel while the mode is on; it and the messages
+  // about the view's items go with the mode or the view. Other messages stay.
   const QString hint = ModeHint();
-  if (!hint.isEmpty() || FHint == QLatin1String(kAreaHint) || FHint == QLatin1String(kCurvePointHint))
+  if (!hint.isEmpty() || FHintNamesItem || FHint == QLatin1String(kAreaHint) ||
+      FHint == QLatin1String(kCurvePointHint))
     SetHint(hint);
 }
 

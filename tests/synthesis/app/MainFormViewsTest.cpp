@@ -244,6 +244,15 @@ TEST_F(MainFormViewsTest, AModesInstructionLeavesWithItsView) {
   EXPECT_EQ(Hint(), text);
   Form->EditSelectItem->trigger();
   EXPECT_EQ(Hint(), "");
+
+  // A curve point picked is named until its view is left.
+  Form->EditAddCurvePointItem->trigger();
+  Click(0, 700, 600);
+  Form->EditSelectItem->trigger();
+  Click(0, 700, 600);
+  EXPECT_EQ(Hint(), "Curve Point 1");
+  ShowTab(2);
+  EXPECT_EQ(Hint(), "");
 }
 
 // A message longer than the status line is cut there with "...", and read whole in the panel's
