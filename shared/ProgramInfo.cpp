@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "shared/Cp1252.h"
 #include "shared/FilePath.h"
 #include "shared/ProcessWide.h"
 #include "shared/ShellOpen.h"
@@ -43,10 +44,14 @@ std::string TProgramInfo::PickByLanguage(const std::vector<std::string>& items) 
 
 TProgramInfo::THelpShown TProgramInfo::ShowHelpTopic(const std::string& /*topic*/) const { return ShowHelp(); }
 
-TProgramInfo::THelpShown TProgramInfo::ShowHelp() const {
+TProgramInfo::THelpShown TProgramInfo::ShowHelp() const { return OpenHelpFile(HelpPath); }
+
+TProgramInfo::THelpShown OpenHelpFile(const std::string& helpPath) {
+  using THelpShown = TProgramInfo::THelpShown;
   std::error_code error;
-  if (HelpPath.empty() || !fs::is_regular_file(HelpPath, error)) return THelpShown::Missing;
-  return ShellOpen(HelpPath) ? THelpShown::Shown : THelpShown::NotOpened;
+  if (helpPath.empty() || !fs::is_regular_file(helpPath, error)) return THelpShown::Missing;
+  // A path is the file system's bytes (UTF-8); the desktop takes Windows-1252 text.
+  return ShellOpen(Utf8ToCp1252(helpPath)) ? THelpShown::Shown : THelpShown::NotOpened;
 }
 
 void CreateProgramInfo() { TProcessWide<TProgramInfo>::Create(); }

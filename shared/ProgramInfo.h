@@ -51,6 +51,10 @@ class TProgramInfo {
   [[nodiscard]] THelpShown ShowHelp() const;
 };
 
+// Opens a help file through the desktop, as both programs open theirs; nothing is opened when
+// the file does not exist. The path is handed on in the text encoding the desktop takes.
+TProgramInfo::THelpShown OpenHelpFile(const std::string& helpPath);
+
 // The process-wide instance, created at program start before any form and freed at exit.
 // ProgramInfo() raises std::logic_error when none exists.
 void CreateProgramInfo();

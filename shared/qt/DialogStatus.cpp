@@ -26,7 +26,55 @@ constexpr int kRestoreMs = 1000;
 
 constexpr const char* kShownProperty = "ShownText";
 
+// Keeps a panel's whole message and cuts it again to each new width.
+class TPanelText : public QObject {
+ public:
+  explicit TPanelText(QLabel* panel) : QObject(panel), fPanel(panel) {
+    setObjectName(QStringLiteral("PanelText"));
+    panel->installEventFilter(this);
+  }
+  void Show(const QString& text) {
+    fText = text;
+    Cut();
+  }
+  const QString& Text() const { return fText; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == fPanel && event->type() == QEvent::Resize) Cut();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Cut() {
+    // A framed label indents its text by half an "x"; a whole one leaves room on both sides.
+    const QFontMetrics metrics = fPanel->fontMetrics();
+    const int room =
+        fPanel->contentsRect().width() - 2 * fPanel->margin() - metrics.horizontalAdvance(QLatin1Char('x'));
+    fPanel->setText(metrics.elidedText(fText, Qt::ElideRight, std::max(room, 0)));
+    fPanel->setToolTip(fText);
+  }
+
+  QLabel* fPanel;
+  QString fText;
+};
+
+TPanelText* FindPanelText(const QLabel* panel) {
+  return panel->findChild<TPanelText*>(QStringLiteral("PanelText"), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
+
+void ShowPanelText(QLabel* panel, const QString& text) {
+  TPanelText* shown = FindPanelText(panel);
+  if (!shown) shown = new TPanelText(panel);
+  shown->Show(text);
+}
+
+QString PanelText(const QLabel* panel) {
+  const TPanelText* shown = FindPanelText(panel);
+  return shown ? shown->Text() : panel->text();
+}
 
 void ShowEditText(QLineEdit* edit, const QString& text) {
   edit->setText(text);
@@ -77,7 +125,6 @@ TDialogStatus::TDialogStatus(QWidget* dialog) : QObject(dialog) {
   Panel->setWordWrap(false);
   Panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   Panel->setFixedHeight(Panel->fontMetrics().height() + 2 * Panel->frameWidth() + 2);
-  Panel->installEventFilter(this);
   StatusBar1->addWidget(Panel, 1);
   Timer1 = new QTimer(dialog);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -90,7 +137,7 @@ void TDialogStatus::Clear() {
   Timer1->setInterval(kRestoreMs);
   StillRefused = nullptr;
   FText.clear();
-  ShowText();
+  ShowPanelText(Panel, FText);
   SetHighlighted(false);
 }
 
@@ -99,7 +146,7 @@ void TDialogStatus::Fail(const QString& message) { Fail(message, nullptr); }
 void TDialogStatus::Fail(const QString& message, std::function<bool()> stillRefused) {
   StillRefused = std::move(stillRefused);
   FText = message;
-  ShowText();
+  ShowPanelText(Panel, FText);
   SetHighlighted(true);
   Beep();
   Timer1->start();
@@ -120,19 +167,6 @@ void TDialogStatus::Recheck() {
 void TDialogStatus::Timer1Timer() {
   Timer1->stop();
   SetHighlighted(false);
-}
-
-void TDialogStatus::ShowText() {
-  // A framed label indents its text by half an "x"; a whole one leaves room on both sides.
-  const QFontMetrics metrics = Panel->fontMetrics();
-  const int room = Panel->contentsRect().width() - 2 * Panel->margin() - metrics.horizontalAdvance(QLatin1Char('x'));
-  Panel->setText(metrics.elidedText(FText, Qt::ElideRight, std::max(room, 0)));
-  Panel->setToolTip(FText);
-}
-
-bool TDialogStatus::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Panel && event->type() == QEvent::Resize) ShowText();
-  return QObject::eventFilter(watched, event);
 }
 
 void TDialogStatus::SetHighlighted(bool on) {

@@ -32,6 +32,13 @@ bool EditUnchanged(const QLineEdit* edit);
 // bar's width, the whole in the bar's tool tip. An empty message clears both.
 void ShowStatusMessage(QStatusBar* bar, const QString& message);
 
+// The message of a one-line status panel, the dialogs' and the main windows' alike: cut with
+// "..." to the panel's width, the whole in the panel's tool tip, and cut again whenever the
+// panel's width changes. An empty message clears both.
+void ShowPanelText(QLabel* panel, const QString& text);
+// The whole message the panel was last given.
+QString PanelText(const QLabel* panel);
+
 class TDialogStatus : public QObject {
   Q_OBJECT
 
@@ -63,13 +70,8 @@ class TDialogStatus : public QObject {
   QLabel* Panel;
   QTimer* Timer1;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void SetHighlighted(bool on);
-  // The message, cut to the panel's width.
-  void ShowText();
   void Recheck();
 
   QString FText;

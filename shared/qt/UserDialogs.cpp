@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "shared/qt/ModalScope.h"
@@ -25,6 +26,16 @@ QString QtFilter(const QString& filter) {
     filters << (text.endsWith(suffix) ? text : text + suffix);
   }
   return filters.join(QStringLiteral(";;"));
+}
+
+QString WithDefaultExt(const QString& fileName, const QString& ext) {
+  const QFileInfo file(fileName);
+  if (ext.isEmpty() || !file.suffix().isEmpty()) return fileName;
+  const QString base = file.completeBaseName();
+  const bool capitals = base.toUpper() == base && base.toLower() != base;
+  // A name that ends in its dot ("gear.") takes the extension after it.
+  return fileName + (fileName.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) +
+         (capitals ? ext.toUpper() : ext.toLower());
 }
 
 TAnswer TQtUserDialogs::Ask(const QString& text) {
@@ -53,7 +64,9 @@ bool TQtUserDialogs::Pick(TFileRequest& request, bool save) {
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The main window asks its own "Replace ?" question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDefaultSuffix(request.DefaultExt);
+  // Qt would add the default extension as it is spelt; a file to save takes it in the case of the
+  // name typed, below.
+  if (!save) dialog.setDefaultSuffix(request.DefaultExt);
   const QStringList filters = QtFilter(request.Filter).split(QStringLiteral(";;"));
   dialog.setNameFilters(filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
@@ -63,6 +76,7 @@ bool TQtUserDialogs::Pick(TFileRequest& request, bool save) {
   const TModalScope modal;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   request.FileName = dialog.selectedFiles().first();
+  if (save) request.FileName = WithDefaultExt(request.FileName, request.DefaultExt);
   request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return true;
 }

@@ -28,13 +28,19 @@ class TUserDialogs {
   virtual TAnswer Ask(const QString& text) = 0;
   // A confirmation with Yes and No only; true for Yes. Closing the box is No.
   virtual bool Confirm(const QString& text) { return Ask(text) == TAnswer::Yes; }
-  // True when the user picked a file; the request then holds it.
+  // True when the user picked a file; the request then holds it. A file to save is named with
+  // the default extension where none was typed (WithDefaultExt).
   virtual bool PickOpenFile(TFileRequest& request) = 0;
   virtual bool PickSaveFile(TFileRequest& request) = 0;
 };
 
 // "Text|*.a|Other|*.b;*.c" as Qt writes filters: "Text (*.a);;Other (*.b *.c)".
 QString QtFilter(const QString& filter);
+
+// A file name typed without an extension gets ext, in the case of what was typed: upper case for
+// a name in capitals, else lower case ("fourbar27" and "DAT" give "fourbar27.dat"). A name with
+// an extension stays as typed.
+QString WithDefaultExt(const QString& fileName, const QString& ext);
 
 class TQtUserDialogs : public TUserDialogs {
  public:

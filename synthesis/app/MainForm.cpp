@@ -3,6 +3,8 @@
 #include "synthesis/app/MainForm.h"
 
 #include <QAction>
+#include <QActionEvent>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include "shared/qt/AboutDlg.h"
 #include "shared/qt/Application.h"
 #include "shared/qt/ConvertDlg.h"
+#include "shared/qt/DialogStatus.h"
 #include "shared/qt/ModalScope.h"
 #include "shared/qt/PathName.h"
 #include "shared/qt/ProjectInfoDialog.h"
@@ -132,6 +135,24 @@ void SetPaneSize(QSplitter& splitter, int pane, int size) {
   splitter.setSizes(next);
 }
 
+// Hands every action added to a menu or tool bar to the window the moment it is added, before
+// the code that adds it connects a handler of its own.
+class TActionWatch : public QObject {
+ public:
+  TActionWatch(QObject* owner, std::function<void(QAction*)> take) : QObject(owner), fTake(std::move(take)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ActionAdded) fTake(static_cast<QActionEvent*>(event)->action());
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(QAction*)> fTake;
+};
+
 }  // namespace
 
 TMainForm::TMainForm(std::unique_ptr<shared::TUserDialogs> dialogs, QWidget* parent)
@@ -140,6 +161,15 @@ TMainForm::TMainForm(std::unique_ptr<shared::TUserDialogs> dialogs, QWidget* par
                                                        : std::make_unique<shared::TQtUserDialogs>(this))) {
   setObjectName(QStringLiteral("MainForm"));
   ShowModal = [](QDialog& dialog) { return dialog.exec(); };
+  // Every command of the window starts by taking the last one's message away: the first handler
+  // of each of its actions, connected before the command's own.
+  new TActionWatch(this, [this](QAction* action) {
+    for (const QObject* owner = action; owner; owner = owner->parent())
+      if (owner == this) {
+        connect(action, &QAction::triggered, this, &TMainForm::CommandStarts, Qt::UniqueConnection);
+        return;
+      }
+  });
   // Until a project has been opened or saved the file dialogs start in the user's documents
   // folder, never in the program's folder.
   ProgramInfo().DataDir = shared::StartFolder(ProgramInfo().DataDir, ProgramInfo().ExeDir);
@@ -215,7 +245,7 @@ bool TMainForm::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
     // A hint goes when the mouse leaves its control; the window's own message comes back.
     const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-    StatusPanels[3]->setText(tip.isEmpty() ? FHint : tip);
+    shared::ShowPanelText(StatusPanels[3], tip.isEmpty() ? FHint : tip);
     return true;
   }
   const bool handled = QMainWindow::event(event);
@@ -681,15 +711,22 @@ void TMainForm::FileProjectInfoItemClick() {
   if (ProjectInfoDialog) RunModal(*ProjectInfoDialog);
 }
 
-void TMainForm::ShowHelp(const std::string&) {
+void TMainForm::ShowHelp(const std::string& topic) {
   // The desktop opens the help file itself (it cannot address a topic inside it); when there is
   // none, or nothing opens it, the user is told instead of nothing happening.
   const TProgramInfo& info = ProgramInfo();
   const QString file = FromPath(info.HelpPath);
-  if (!shared::IsFile(info.HelpPath))
-    ShowInfoBox(QStringLiteral("No help is installed: the help file %1 was not found.").arg(file));
-  else if (!shared::ShellOpen(shared::PathForLog(info.HelpPath)))
-    ShowInfoBox(QStringLiteral("The help file %1 could not be opened: the desktop has no program for it.").arg(file));
+  using TShown = shared::TProgramInfo::THelpShown;
+  switch (info.ShowHelpTopic(topic)) {
+    case TShown::Shown:
+      break;
+    case TShown::Missing:
+      ShowInfoBox(QStringLiteral("No help is installed: the help file %1 was not found.").arg(file));
+      break;
+    case TShown::NotOpened:
+      ShowInfoBox(QStringLiteral("The help file %1 could not be opened: the desktop has no program for it.").arg(file));
+      break;
+  }
 }
 
 int TMainForm::RunModal(QDialog& dialog) {

@@ -440,7 +440,13 @@ class TMainForm : public QMainWindow {
   void EndAreaDrag();
   void RepaintView(int view);
   // The window's own message in the hint panel; a hint shown by the mouse goes, this one stays.
+  // It goes when the next command starts or its tool is left: only the instruction of the mode the
+  // active view is in (ModeHint) stays while that mode is on.
   void SetHint(const QString& text);
+  QString ModeHint() const;
+  // The mode's instruction in place of a message about the mode or the view's items.
+  void ShowModeHint();
+  void CommandStarts();
   // A message about an item (a curve point, an area, a line, the current solution's joints),
   // which goes with the item: DropItemHint clears it when the item is deleted or the project
   // changes, and leaves other messages.

@@ -92,6 +92,7 @@ void TMainForm::FileExporttoSAMItemClick() {
   const TMechanism* solution = FSolutions->Current;
   if (path.empty() || !solution) return;
   ExportSamDeck(*solution, path);
+  SetHint(QStringLiteral("The SAM deck was saved as %1").arg(shared::FromPath(path)));
 }
 
 }  // namespace vesk

@@ -25,6 +25,7 @@
 #include "shared/SynthCanvas2D.h"
 #include "shared/dxf/DXFDrawing.h"
 #include "shared/qt/Application.h"
+#include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtCanvas.h"
 #include "shared/qt/QtText.h"
 #include "synthesis/app/AreaDlg.h"
@@ -301,6 +302,8 @@ void TMainForm::CreateGraphTabs() {
     GraphTabControl->addTab(page, QString::fromLatin1(kGraphCaptions[size_t(kind)]));
   }
   connect(GraphTabControl, &QTabWidget::currentChanged, this, [this](int index) { GraphTabControlChange(index); });
+  // A view left takes its messages along; the one shown brings its mode's instruction.
+  connect(MechPageControl, &QTabWidget::currentChanged, this, [this] { ShowModeHint(); });
   // The time axis is set by the button's own toggle; the graph follows the click.
   connect(XIsTimeToolButton, &QAction::triggered, this, [this] { XisTimeButtonClick(); });
 }
@@ -336,7 +339,7 @@ void TMainForm::RepaintView(int view) {
 void TMainForm::SetHint(const QString& text) {
   FHint = text;
   FHintNamesItem = false;
-  StatusPanels[3]->setText(text);
+  shared::ShowPanelText(StatusPanels[3], text);
 }
 
 void TMainForm::SetItemHint(const QString& text) {
@@ -386,15 +389,27 @@ void TMainForm::SelectButtonClick(int tag) {
       ShowMode(0);
       break;
   }
-  // The instruction of the mode stays in the hint panel while the mode is on.
-  const int mode = FCanvases[0]->Mode();
-  if (mode == kModeAddArea)
-    SetHint(QString::fromLatin1(kAreaHint));
-  else if (mode == kModeAddCurvePoint)
-    SetHint(QString::fromLatin1(kCurvePointHint));
-  else if (FHint == QLatin1String(kAreaHint) || FHint == QLatin1String(kCurvePointHint))
-    SetHint(QString());
+  ShowModeHint();
 }
+
+void TMainForm::ShowModeHint() {
+  // The instruction of the mode stays in the hint panel while the mode is on; it and the messages
+  // about the view's items go with the mode or the view. Other messages stay.
+  const QString hint = ModeHint();
+  if (!hint.isEmpty() || FHintNamesItem || FHint == QLatin1String(kAreaHint) ||
+      FHint == QLatin1String(kCurvePointHint))
+    SetHint(hint);
+}
+
+QString TMainForm::ModeHint() const {
+  if (ActiveView() != 0) return {};
+  const int mode = FCanvases[0]->Mode();
+  if (mode == kModeAddArea) return QString::fromLatin1(kAreaHint);
+  if (mode == kModeAddCurvePoint) return QString::fromLatin1(kCurvePointHint);
+  return {};
+}
+
+void TMainForm::CommandStarts() { SetHint(ModeHint()); }
 
 void TMainForm::SelectCouplerButtonClick(int tag) {
   switch (tag) {

@@ -2,6 +2,7 @@
 #include "synthesis/app/ProjectStore.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "shared/Canvas2D.h"
@@ -39,6 +40,8 @@ void TWindowProjectStore::Read(const std::string& path) {
   try {
     file.Open(path);
   } catch (const shared::EFileReadError& error) {
+    // A refusal that says why already stands as it is.
+    if (std::string_view(error.what()) != kNotVeskFile) throw;
     // The refusal says why where the checksum tells it; an empty file has no checksum to match.
     std::error_code failed;
     if (file.StatusCode == TFileValidate::kNotValid && fs::file_size(path, failed) == 0 && !failed)

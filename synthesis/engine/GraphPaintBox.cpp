@@ -143,6 +143,12 @@ void TGraphPaintBox::Layout() {
   PlotTop = MarginTop;
   PlotRight = s.Width() - MarginRight;
   PlotBottom = s.Height() - MarginBottom;
+  // The x caption stands between the axis's end values with a gap of an "x" to each, the y caption
+  // from the plot's left to the surface's right edge less its margin.
+  const int32_t gap = s.TextExtent("x").Width;
+  FXCaptionLeft = PlotLeft + s.TextExtent(FUnits.FormatSI(XUnit, XTicks[0])).Width + gap;
+  FXCaptionRight = PlotRight - s.TextExtent(FUnits.FormatSI(XUnit, XTicks[GridX])).Width - gap;
+  FYCaptionRight = s.Width() - 4;
 
   // Both axes have a length by now, also without samples: the grid and the values stand on them.
   ScaleX = (PlotRight - PlotLeft) / (XTicks[GridX] - XTicks[0]);
@@ -222,14 +228,39 @@ void TGraphPaintBox::Paint() {
   if (ShowCursor) SetCursor(CursorX);
 }
 
-std::string TGraphPaintBox::WithUnit(const std::string& title, int32_t unit) const {
-  return unit != 0 ? title + " [" + FUnits.UnitSymbol(unit) + "]" : title;
+std::string TGraphPaintBox::UnitTail(int32_t unit) const {
+  return unit != 0 ? " [" + FUnits.UnitSymbol(unit) + "]" : "";
+}
+
+std::string TGraphPaintBox::Fitted(const std::string& title, const std::string& tail, int32_t width) const {
+  TPaintSurface& s = FPaintBox.Canvas();
+  const auto fits = [&](const std::string& text) { return s.TextExtent(text).Width <= width; };
+  if (fits(title + tail)) return title + tail;
+  for (size_t keep = title.size(); keep-- > 1;)
+    if (fits(title.substr(0, keep) + "..." + tail)) return title.substr(0, keep) + "..." + tail;
+  // The tail without the blank that joined it to the title.
+  const size_t start = tail.find_first_not_of(' ');
+  const std::string alone = start == std::string::npos ? "" : tail.substr(start);
+  return fits(alone) ? alone : "";
+}
+
+std::string TGraphPaintBox::XCaption(const std::string& tail) const {
+  return Fitted(XTitle, tail, FXCaptionRight - FXCaptionLeft);
+}
+
+std::string TGraphPaintBox::YCaption(const std::string& tail) const {
+  return Fitted(YTitle, tail, FYCaptionRight - PlotLeft);
 }
 
 void TGraphPaintBox::DrawLabels(TPaintSurface& s) {
-  const std::string xTitle = WithUnit(XTitle, XUnit);
-  s.TextOut(PlotLeft + (PlotRight - PlotLeft - s.TextExtent(xTitle).Width) / 2, PlotBottom + 4, xTitle);
-  s.TextOut(PlotLeft, 4, WithUnit(YTitle, YUnit));
+  // The captions keep clear of the end values and of the surface's edge: cut to their room, never
+  // over a value, and never without their unit.
+  const std::string xTitle = XCaption(UnitTail(XUnit));
+  if (!xTitle.empty())
+    s.TextOut(FXCaptionLeft + (FXCaptionRight - FXCaptionLeft - s.TextExtent(xTitle).Width) / 2, PlotBottom + 4,
+              xTitle);
+  const std::string yTitle = YCaption(UnitTail(YUnit));
+  if (!yTitle.empty()) s.TextOut(PlotLeft, 4, yTitle);
 
   const std::string xMax = FUnits.FormatSI(XUnit, XTicks[GridX]);
   s.TextOut(PlotRight - s.TextExtent(xMax).Width, PlotBottom + 4, xMax);
@@ -254,11 +285,13 @@ void TGraphPaintBox::DrawCursorLine(int32_t px) {
 
 void TGraphPaintBox::DrawValueBox(int32_t left, int32_t right, int32_t top, bool centred,
                                   const std::string& text) {
+  // A surface too narrow for the end values leaves no room between them.
+  if (right <= left) return;
   TPaintSurface& s = FPaintBox.Canvas();
   s.SetBrush(TBrush{FPaintBox.WindowColor(), TBrushStyle::Solid});
   s.FillRect(left, top, right, top + TextHeight);
   const int32_t x = centred ? left + (right - left - s.TextExtent(text).Width) / 2 : left;
-  s.TextOut(x, top, text);
+  if (!text.empty()) s.TextOut(x, top, text);
 }
 
 void TGraphPaintBox::SetCursor(double x) {
@@ -274,11 +307,12 @@ void TGraphPaintBox::SetCursor(double x) {
   DrawCursorLine(FCursorPixel);
 
   const double y = ValueAt(x);
-  ValueText = YTitle + " = " + FUnits.FormatSI(YUnit, y) + " " + FUnits.UnitSymbol(YUnit);
-  DrawValueBox(PlotLeft, PlotRight, 4, false, ValueText);
-  const int32_t w4 = (PlotRight - PlotLeft) / 4;
-  DrawValueBox(PlotLeft + w4, PlotRight - w4, PlotBottom + 4, true,
-               XTitle + " = " + FUnits.FormatSI(XUnit, x) + " " + FUnits.UnitSymbol(XUnit));
+  const std::string yTail = " = " + FUnits.FormatSI(YUnit, y) + " " + FUnits.UnitSymbol(YUnit);
+  ValueText = YTitle + yTail;
+  // Each box covers its axis's caption whole and stays in the caption's room.
+  DrawValueBox(PlotLeft, FYCaptionRight, 4, false, YCaption(yTail));
+  DrawValueBox(FXCaptionLeft, FXCaptionRight, PlotBottom + 4, true,
+               XCaption(" = " + FUnits.FormatSI(XUnit, x) + " " + FUnits.UnitSymbol(XUnit)));
   CursorDrawn = !CursorDrawn;
 }
 

@@ -79,12 +79,22 @@ class TGraphPaintBox {
   void DrawCursorLine(int32_t px);
   void DrawLabels(shared::TPaintSurface& s);
   void DrawValueBox(int32_t left, int32_t right, int32_t top, bool centred, const std::string& text);
-  std::string WithUnit(const std::string& title, int32_t unit) const;
+  // What follows an axis title: " [" unit symbol "]", or nothing without a unit.
+  std::string UnitTail(int32_t unit) const;
+  // title + tail as it fits a width: whole, else the title cut with "..." and the tail kept, else
+  // the tail alone, else nothing; a unit never parts from its value.
+  std::string Fitted(const std::string& title, const std::string& tail, int32_t width) const;
+  // The value text of the cursor at x on the x axis, and at y on the y axis, fitted to their rows.
+  std::string XCaption(const std::string& tail) const;
+  std::string YCaption(const std::string& tail) const;
 
   shared::TPaintBox& FPaintBox;
   const shared::TConvert& FUnits;
   int32_t FCursorPixel = 0;  // where the drawn cursor line stands
   int32_t FNumberWidth = 0;  // width of "0000.0000" or of the widest y value
+  // The room of the x axis's caption between its end values, and of the y axis's caption in the
+  // top row, in pixels.
+  int32_t FXCaptionLeft = 0, FXCaptionRight = 0, FYCaptionRight = 0;
 };
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include "synthesis/engine/GraphPaintBox.h"
 #include "synthesis/engine/MechanismFactory.h"
 #include "synthesis/engine/ProjectText.h"
+#include "synthesis/engine/PropertyText.h"
 
 namespace vesk {
 
@@ -277,14 +278,10 @@ void TMechanismList::FillPropertiesGrid() {
   auto cell = [this](int32_t col, int32_t row, const std::string& text) {
     if (row < Grid->RowCount() && col < Grid->ColCount()) Grid->SetCell(col, row, text);
   };
-  auto point = [&](int32_t row, const TComplex& p) {
-    if (polar) {
-      cell(1, row, units.FormatSI(shared::cuLength, p.Abs()));
-      cell(2, row, units.FormatSI(shared::cuAngle, p.Arg()));
-    } else {
-      cell(1, row, units.FormatSI(shared::cuLength, p.X));
-      cell(2, row, units.FormatSI(shared::cuLength, p.Y));
-    }
+  auto point = [&](int32_t row, const auto& p) {
+    const auto [a, b] = PointTexts(p);
+    cell(1, row, a);
+    cell(2, row, b);
   };
 
   cell(0, 0, Current->Name);
@@ -295,7 +292,7 @@ void TMechanismList::FillPropertiesGrid() {
   for (int32_t i = 1; i <= Current->Joints.Count(); ++i, ++row) {
     const TJoint& joint = *Current->Joints.GetJoint(i);
     cell(0, row, "Joint " + joint.GetName());
-    if (!joint.Inf) point(row, joint);
+    point(row, joint);
   }
   ++row;
   cell(0, row, "Links");
@@ -308,7 +305,7 @@ void TMechanismList::FillPropertiesGrid() {
     for (int32_t a = 1; a <= link.JointCount(); ++a)
       for (int32_t b = a + 1; b <= link.JointCount(); ++b, ++row) {
         cell(1, row, link.Joint(a)->GetName() + link.Joint(b)->GetName());
-        cell(2, row, units.FormatSI(shared::cuLength, link.JointDistance(a, b, false)));
+        cell(2, row, LengthText(link, a, b));
       }
   }
   ++row;

@@ -9,6 +9,7 @@
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/Mechanism.h"
 #include "synthesis/engine/ProgramInfo.h"
+#include "synthesis/engine/PropertyText.h"
 
 namespace vesk {
 
@@ -41,20 +42,6 @@ constexpr TPathColumn kPathColumns[] = {
 };
 constexpr int kFirstPathRow = 5;
 
-// Both co-ordinates of a point as shown: x and y, or modulus and angle.
-void Coordinates(const TComplex& p, double& a, double& b, int& categoryB) {
-  const shared::TConvert& convert = shared::Convert();
-  if (AppOptions.IsPolar) {
-    a = convert.FromSI(shared::cuLength, p.Abs());
-    b = convert.FromSI(shared::cuAngle, p.Arg());
-    categoryB = shared::cuAngle;
-  } else {
-    a = convert.FromSI(shared::cuLength, p.X);
-    b = convert.FromSI(shared::cuLength, p.Y);
-    categoryB = shared::cuLength;
-  }
-}
-
 }  // namespace
 
 void TMechanism::WriteHtml(std::ostream& out) const {
@@ -66,11 +53,9 @@ void TMechanism::WriteHtml(std::ostream& out) const {
   auto row = [&](const std::string& a, const std::string& b, const std::string& c) {
     out << "    <tr><td>" << a << "</td><td>" << b << "</td><td>" << c << "</td></tr>" << end;
   };
-  auto point = [&](const std::string& label, const TComplex& p) {
-    if (polar)
-      row(label, convert.FormatSI(shared::cuLength, p.Abs()), convert.FormatSI(shared::cuAngle, p.Arg()));
-    else
-      row(label, convert.FormatSI(shared::cuLength, p.X), convert.FormatSI(shared::cuLength, p.Y));
+  auto point = [&](const std::string& label, const auto& p) {
+    const auto [a, b] = PointTexts(p);
+    row(label, a, b);
   };
   out << "<table border=\"1\" bordercolor=\"#000000\" width=\"100%\">" << end;
   out << "    <tr><td colspan=\"3\" bgcolor=\"#FFFFCC\"><font face=\"Arial\" size=\"4\">Mechanism Properties</font>"
@@ -82,8 +67,7 @@ void TMechanism::WriteHtml(std::ostream& out) const {
     const TLink& link = *Links.GetLink(n);
     for (int32_t i = 1; i <= link.JointCount(); ++i)
       for (int32_t j = i + 1; j <= link.JointCount(); ++j)
-        row(std::to_string(n), link.Joint(i)->GetName() + link.Joint(j)->GetName(),
-            convert.FormatSI(shared::cuLength, link.JointDistance(i, j, false)));
+        row(std::to_string(n), link.Joint(i)->GetName() + link.Joint(j)->GetName(), LengthText(link, i, j));
   }
   row("Time ", convert.FormatSI(shared::cuTime, InputFunction.Tmax()), convert.UnitLabel(shared::cuTime));
   row("Input Rotation ", convert.FormatSI(shared::cuAngle, InputFunction.Xmax()), angle);
@@ -101,9 +85,7 @@ void TMechanism::ExportExcelProperties(int32_t& row, shared::TWorksheet& sheet) 
   const bool polar = AppOptions.IsPolar;
   const std::string length = convert.UnitLabel(shared::cuLength);
   auto point = [&](const std::string& label, const TComplex& p) {
-    double a = 0, b = 0;
-    int category = 0;
-    Coordinates(p, a, b, category);
+    const auto [a, b] = PointValues(p);
     sheet.SetText(row, 1, label);
     sheet.SetNumber(row, 2, a);
     sheet.SetNumber(row, 3, b);
@@ -121,7 +103,13 @@ void TMechanism::ExportExcelProperties(int32_t& row, shared::TWorksheet& sheet) 
   ++row;
   for (int32_t i = 1; i <= Joints.Count(); ++i) {
     const TJoint& joint = *Joints.GetJoint(i);
-    if (!joint.Inf) point(joint.GetName(), joint);
+    if (joint.Inf) {
+      sheet.SetText(row, 1, joint.GetName());
+      sheet.SetText(row, 2, kAtInfinity);
+      ++row;
+    } else {
+      point(joint.GetName(), joint);
+    }
   }
   sheet.SetText(row, 1, "Links");
   ++row;
@@ -135,7 +123,10 @@ void TMechanism::ExportExcelProperties(int32_t& row, shared::TWorksheet& sheet) 
     for (int32_t i = 1; i <= link.JointCount(); ++i)
       for (int32_t j = i + 1; j <= link.JointCount(); ++j) {
         sheet.SetText(row, 1, link.Joint(i)->GetName() + link.Joint(j)->GetName());
-        sheet.SetNumber(row, 2, convert.FromSI(shared::cuLength, link.JointDistance(i, j, false)));
+        if (InfiniteLength(link, i, j))
+          sheet.SetText(row, 2, kInfiniteLength);
+        else
+          sheet.SetNumber(row, 2, convert.FromSI(shared::cuLength, link.JointDistance(i, j, false)));
         ++row;
       }
   }
@@ -187,9 +178,7 @@ void TMechanism::ExportExcelPath(shared::TWorksheet& sheet) {
     const TPathPoint& p = *PathPoints.GetPathPoint(i);
     const int row = kFirstPathRow + i - 1;
     const double omega = InputFunction.Velocity(p.Time);
-    double a = 0, b = 0;
-    int category = 0;
-    Coordinates(p, a, b, category);
+    const auto [a, b] = PointValues(p);
     const double values[12] = {p.Deviation,
                                p.PathLength,
                                p.PathVelocity(omega),

@@ -52,10 +52,8 @@ std::string TProgramInfo::PickByLanguage(const std::vector<std::string>& items) 
   return LanguageIndex >= 0 && index < items.size() ? items[index] : items[0];
 }
 
-void TProgramInfo::ShowHelpTopic(const std::string& /*topicId*/) const {
-  std::error_code error;
-  if (HelpPath.empty() || !fs::is_regular_file(HelpPath, error)) return;
-  shared::ShellOpen(HelpPath);
+shared::TProgramInfo::THelpShown TProgramInfo::ShowHelpTopic(const std::string& /*topicId*/) const {
+  return shared::OpenHelpFile(HelpPath);
 }
 
 bool TProgramInfo::OpenWithShell(const std::string& target) const { return shared::ShellOpen(target); }

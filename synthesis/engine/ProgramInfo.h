@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/ProgramInfo.h"
+
 namespace vesk {
 
 class TProgramInfo {
@@ -45,10 +47,11 @@ class TProgramInfo {
   void SetLanguage(int32_t n);
   // items[LanguageIndex] (English first, Dutch second), else items[0]; "" for no items.
   std::string PickByLanguage(const std::vector<std::string>& items) const;
-  // Opens the help file through the desktop (shared::ShellOpen). The desktop cannot address a
+  // Opens the help file through the desktop (shared::OpenHelpFile). The desktop cannot address a
   // topic inside it, so every topic id ("IDH_Units", "IDH_SynthOptions", ...) opens the file
-  // itself. Nothing happens when the help file does not exist or no shell-open is connected.
-  void ShowHelpTopic(const std::string& topicId) const;
+  // itself. Nothing is opened when the help file does not exist; the answer says what happened,
+  // for the window to tell the user.
+  [[nodiscard]] shared::TProgramInfo::THelpShown ShowHelpTopic(const std::string& topicId) const;
   // The desktop's open action on a file name or web address; false when nothing opened it.
   bool OpenWithShell(const std::string& target) const;
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "shared/SynthCanvas2D.h"
 #include "shared/Complex.h"
@@ -76,6 +78,45 @@ int64_t LinesRead(std::istream& in, std::streamoff start) {
   return int64_t(shared::SplitTextLines(text).size());
 }
 
+// What the record a refusal "File read error in T...!" names holds, in the user's words; empty
+// for a name not listed.
+constexpr std::string_view kRecordRefusal = "File read error in ";
+
+std::string RecordWords(const std::string& refusal) {
+  const std::string_view text(refusal);
+  if (text.substr(0, kRecordRefusal.size()) != kRecordRefusal) return "";
+  std::string_view name = text.substr(kRecordRefusal.size());
+  name = name.substr(0, name.find('!'));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  static const std::pair<std::string_view, const char*> kWords[] = {
+      {"TProjectInfoDialog", "the project information"},
+      {"TSynthOptions", "the synthesis options"},
+      {"TMechanismList", "the solution list"},
+      {"TMechanism", "a solution"},
+      {"TJointList", "the joints of a solution"},
+      {"TJoint", "a joint"},
+      {"TLinkList", "the links of a solution"},
+      {"TLink", "a link"},
+      {"TMatrix2", "a link's rotation matrix"},
+      {"TPathPointList", "the path of a solution"},
+      {"TPathPoint", "a path point"},
+      {"TErrorObject", "the errors of a solution"},
+      {"TInputFunction", "the input function of a solution"},
+      {"TPrePointList", "the precision points"},
+      {"TPrePoint", "a curve point"},
+      {"TSpline", "the curve"},
+      {"TAreaList", "a list of pivot areas"},
+      {"TArea", "a pivot area"},
+      {"TComplexPointList", "a list of points"},
+      {"TComplexPoint", "a point"},
+      {"TComplex", "a point"},
+      {"TCanvas2D", "a view"},
+  };
+  for (const auto& [className, words] : kWords)
+    if (name == className) return words;
+  return "";
+}
+
 std::string FolderOf(const std::string& path) {
   const fs::path parent = shared::FullNormal(path).parent_path();
   return parent.string();
@@ -102,24 +143,51 @@ void TProjectFile::WriteText(std::ostream& out, const std::string& projectDirect
   out << name << end << "[end]" << end;
 }
 
+namespace {
+
+// The refusal of a file that ends inside a part of the project.
+class EFileCutShort : public EFileReadError {
+ public:
+  using EFileReadError::EFileReadError;
+};
+
+}  // namespace
+
 void TProjectFile::ReadText(std::istream& in, const std::string& projectDirectory) {
+  ReadText(in, projectDirectory, true);
+}
+
+void TProjectFile::ReadText(std::istream& in, const std::string& projectDirectory, bool loadGroundDrawing) {
   const std::streamoff start = in.tellg();
   const char* part = "the header";
   try {
-    ReadParts(in, projectDirectory, part);
+    ReadParts(in, projectDirectory, part, loadGroundDrawing);
   } catch (const EFileReadError& error) {
-    // A file cut short fails in whatever record it ends in: say where it ended.
-    if (!in.eof()) throw;
+    // Not a project at all: there is no part to name.
+    if (!part) throw;
+    const bool ended = in.eof();
     const int64_t lines = LinesRead(in, start);
-    if (lines < 0) throw;
-    throw EFileReadError(std::string(error.what()) + "\nThe file ends at line " + std::to_string(lines) +
-                         ", inside " + part + ": it was cut short.");
+    if (lines <= 0) throw;
+    // A file cut short fails in whatever record it ends in: say where it ended.
+    if (ended)
+      throw EFileCutShort(std::string(error.what()) + "\nThe file ends at line " + std::to_string(lines) +
+                          ", inside " + part + ": it was cut short.");
+    // A record refused names the class that reads it: say where that is and what it holds.
+    if (std::string_view(error.what()).rfind(kRecordRefusal, 0) != 0) throw;
+    const std::string words = RecordWords(error.what());
+    throw EFileReadError(std::string(error.what()) + "\nLine " + std::to_string(lines) + " of the file, inside " +
+                         part + ", cannot be read" + (words.empty() ? "" : " as part of " + words) +
+                         ": the file is damaged there.");
   }
 }
 
-void TProjectFile::ReadParts(std::istream& in, const std::string& projectDirectory, const char*& part) {
+void TProjectFile::ReadParts(std::istream& in, const std::string& projectDirectory, const char*& part,
+                             bool loadGroundDrawing) {
   const TFraming& info = Defaults();
-  if (NextLine(in) != info.Header) throw EFileReadError(kNotVeskFile);
+  if (NextLine(in) != info.Header) {
+    part = nullptr;
+    throw EFileReadError(kNotVeskFile);
+  }
   NextLine(in);
   int32_t format = 0;
   if (!shared::ParseInt(NextLine(in), format)) throw EFileReadError(kNotVeskFile);
@@ -149,6 +217,7 @@ void TProjectFile::ReadParts(std::istream& in, const std::string& projectDirecto
   part = "the ground-link drawing's name";
   // An empty line is no drawing, not the project's folder.
   GroundDrawingName = PathOf(NextLine(in), projectDirectory);
+  if (!loadGroundDrawing) return;
   GroundDrawing->Clear();
   std::error_code error;
   // Only a file: a name such as a device would never end or never stop reading.
@@ -204,11 +273,32 @@ void TProjectFile::Open(const std::string& path) {
   validate.Key = kProjectKey;
   validate.VerifyFile(path);
   StatusCode = validate.StatusCode;
+  if (StatusCode == TFileValidate::kNotValid) RefuseIfCutShort(path);
   if (StatusCode == TFileValidate::kNotValid || StatusCode == TFileValidate::kMissing)
     throw EFileReadError(kNotVeskFile);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileReadError(kNotVeskFile);
   ReadText(in, FolderOf(path));
+}
+
+void TProjectFile::RefuseIfCutShort(const std::string& path) {
+  // A file cut after a whole line ends in whatever line that was; about one in eight ends in a
+  // number, which the check takes for a checksum that does not match. Read as far as it goes, it
+  // shows whether it ends inside a part; the drawings' display switches stay as they were.
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  const bool showGround = AppOptions.ShowGroundDrawing, showOutput = AppOptions.ShowOutputLinkDrawing;
+  try {
+    ReadText(in, FolderOf(path), false);
+  } catch (const EFileCutShort&) {
+    AppOptions.ShowGroundDrawing = showGround;
+    AppOptions.ShowOutputLinkDrawing = showOutput;
+    throw;
+  } catch (const EFileReadError&) {
+    // Whole but changed, or damaged: the checksum says so.
+  }
+  AppOptions.ShowGroundDrawing = showGround;
+  AppOptions.ShowOutputLinkDrawing = showOutput;
 }
 
 }  // namespace vesk

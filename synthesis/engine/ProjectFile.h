@@ -52,8 +52,8 @@ class TProjectFile {
   void WriteText(std::ostream& out, const std::string& projectDirectory);
   // The same framing from a stream: refuses a foreign header or format version, then reads the
   // records; the ground drawing is loaded from projectDirectory. Raises EFileReadError with the
-  // text of the framing or of the record that failed; when the stream ended first, the text
-  // goes on to say at which line and inside which part.
+  // text of the framing or of the record that failed; the text goes on to say at which line and
+  // inside which part the stream ended first, or which line a record refused and what it holds.
   void ReadText(std::istream& in, const std::string& projectDirectory);
 
   // Signs the text in memory and writes it in place of path only when complete (see
@@ -64,7 +64,8 @@ class TProjectFile {
   // cannot be signed.
   std::string SignedText(const std::string& path);
   // Verifies the checksum (a wrong one or a missing file is refused with kNotVeskFile, a last
-  // line that is no number is read anyway), then reads the file.
+  // line that is no number is read anyway), then reads the file. A file whose checksum does not
+  // match because it was cut short is refused as one cut short, as ReadText says it.
   void Open(const std::string& path);
 
   // The checksum status of the last Open (0 valid, 1 wrong, 2 missing, 3 no number / failed).
@@ -73,8 +74,12 @@ class TProjectFile {
   TFileValidate* Validate = nullptr;
 
  private:
-  // ReadText's records in order; part names the one being read.
-  void ReadParts(std::istream& in, const std::string& projectDirectory, const char*& part);
+  // ReadText, loading the ground drawing or only taking its name.
+  void ReadText(std::istream& in, const std::string& projectDirectory, bool loadGroundDrawing);
+  // ReadText's records in order; part names the one being read, null for a file that is no project.
+  void ReadParts(std::istream& in, const std::string& projectDirectory, const char*& part, bool loadGroundDrawing);
+  // A file whose checksum does not match is refused as cut short when it ends inside a part.
+  void RefuseIfCutShort(const std::string& path);
   TFileValidate& Checksum() const;
   void Write(const std::string& path);
 };

@@ -46,6 +46,10 @@ TEST_F(SynthtoolProjectTest, GeneratedProjectOpensAndResavesToTheSameBytes) {
   WriteBytes(dir / "truncated.vesk", truncated);
   // The refusal of a file cut short goes on to say where it ends: at its last line.
   const std::string lastLine = std::to_string(std::count(truncated.begin(), truncated.end(), '\n'));
+  // Cut after a whole line "0": the checksum does not match, and the file is cut short all the same.
+  const std::string atZero = bytes.substr(0, bytes.find("\n0\r\n", bytes.find("[Canvas2D]")) + 4);
+  WriteBytes(dir / "atzero.vesk", atZero);
+  const std::string zeroLine = std::to_string(std::count(atZero.begin(), atZero.end(), '\n'));
   struct TCase {
     const char* file;
     const char* out;
@@ -54,6 +58,9 @@ TEST_F(SynthtoolProjectTest, GeneratedProjectOpensAndResavesToTheSameBytes) {
   for (const TCase& c : {TCase{"tampered.vesk", "STATUS 1\n", "This is not a valid Vesk file !\n"},
                          TCase{"truncated.vesk", "STATUS 3\n",
                                "File read error in TCanvas2D!\nThe file ends at line " + lastLine +
+                                   ", inside the views: it was cut short.\n"},
+                         TCase{"atzero.vesk", "STATUS 1\n",
+                               "File read error in TCanvas2D!\nThe file ends at line " + zeroLine +
                                    ", inside the views: it was cut short.\n"},
                          TCase{"none.vesk", "STATUS 2\n", "This is not a valid Vesk file !\n"}}) {
     const TRun run = Run(std::string("project ") + Quote(dir / c.file));

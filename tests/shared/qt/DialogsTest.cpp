@@ -1,9 +1,11 @@
-// The project information, report options and About dialogs, driven headless by object name.
+// The project information, report options and About dialogs and the file dialog of the main
+// windows, driven headless by object name.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include "shared/qt/AboutDlg.h"
 #include "shared/qt/HTMLPrintDialog.h"
 #include "shared/qt/ProjectInfoDialog.h"
+#include "shared/qt/UserDialogs.h"
 
 namespace {
 
@@ -188,6 +191,38 @@ TEST(HTMLPrintDialogTest, BrowsePutsTheConfirmedNameIntoTheEdit) {
   answer(true, dir + "/report");
   dialog.BrowseButtonClick();
   EXPECT_EQ(dialog.FileNameEdit->text(), dir + "/report.html") << "the default extension is added";
+}
+
+// A file to save typed without an extension gets the default one in the case typed, never as the
+// default is spelt; a name with an extension stays as it is.
+TEST(UserDialogsTest, ASaveNameWithoutExtensionTakesTheDefaultInTheCaseTyped) {
+  const QString dir = QDir::tempPath() + "/some.folder";
+  const struct {
+    QString typed, ext, saved;
+  } cases[] = {
+      {"fourbar27", "DAT", "fourbar27.dat"}, {"FOURBAR27", "DAT", "FOURBAR27.DAT"},
+      {"Gear", "DAT", "Gear.dat"},           {"27", "DAT", "27.dat"},
+      {"gear.", "DAT", "gear.dat"},          {"fourbar27.DAT", "dat", "fourbar27.DAT"},
+      {"deck.txt", "DAT", "deck.txt"},       {"fourbar27", "", "fourbar27"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shared::WithDefaultExt(dir + "/" + c.typed, c.ext), dir + "/" + c.saved) << c.typed.toStdString();
+
+  // The real dialog, a name typed in lower case.
+  shared::TQtUserDialogs dialogs(nullptr);
+  shared::TFileRequest request;
+  request.Title = "Export to SAM";
+  request.Filter = "SAM dat files (*.dat)|*.dat|All files (*.*)|*.*";
+  request.DefaultExt = "DAT";
+  request.InitialDir = QDir::tempPath();
+  QTimer::singleShot(0, [&] {
+    auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(save, nullptr);
+    save->selectFile(QDir::tempPath() + "/fourbar27");
+    static_cast<QDialog*>(save)->accept();
+  });
+  ASSERT_TRUE(dialogs.PickSaveFile(request));
+  EXPECT_EQ(request.FileName, QDir::tempPath() + "/fourbar27.dat");
 }
 
 TEST(HTMLPrintDialogTest, HelpGoesThroughTheHookWhenThereIsOne) {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "shared/TabLine.h"
 #include "shared/Workbook.h"
 #include "shared/qt/Application.h"
+#include "shared/qt/DialogStatus.h"
 #include "shared/qt/ProjectInfoDialog.h"
 #include "synthesis/app/ExcelExportDlg.h"
 #include "synthesis/app/MainForm.h"
@@ -240,7 +242,7 @@ TEST_F(MainFormExportsTest, ExcelExportHandsTheChosenSheetsToTheDesktop) {
   EXPECT_EQ(Books[0].front(), "Transmission Angle");
   EXPECT_EQ(Books[0].back(), "active Properties");
   // The status line says where the book is, which is not where the user keeps files.
-  EXPECT_EQ(Form->StatusPanels[3]->text(), "The workbook was saved as Book1.xlsx");
+  EXPECT_EQ(shared::PanelText(Form->StatusPanels[3]), "The workbook was saved as Book1.xlsx");
 
   // The boxes as the user left them.
   Form->ExcelExportDialog().PropCheckBox->setChecked(false);
@@ -266,7 +268,38 @@ TEST_F(MainFormExportsTest, ExcelExportHandsTheChosenSheetsToTheDesktop) {
   EXPECT_EQ(Infos,
             std::vector<QString>{"The workbook was saved as /tmp/Book7.xlsx, but the desktop opened no "
                                  "program for it"});
-  EXPECT_EQ(Form->StatusPanels[3]->text(), "The workbook was saved as /tmp/Book7.xlsx");
+  EXPECT_EQ(shared::PanelText(Form->StatusPanels[3]), "The workbook was saved as /tmp/Book7.xlsx");
+}
+
+// The window's message goes when the next command starts, whichever command that is and
+// whether or not it goes through; a message of that command stands.
+TEST_F(MainFormExportsTest, AMessageGoesWhenTheNextCommandStarts) {
+  Generate(kFourbarType, 300);
+  const QString saved = "The workbook was saved as Book1.xlsx";
+  const struct {
+    const char* name;
+    std::function<void()> command;
+  } cases[] = {
+      {"SAM export, cancelled", [] {}},
+      {"report, cancelled", [this] { ModalResult = QDialog::Rejected; }},
+      {"export to Quillon, cancelled", [] {}},
+      {"a view's Zoom All", [] {}},
+      {"a new project", [this] { Dialogs->Answers = {TAnswer::No}; }},
+  };
+  QAction* const actions[] = {Form->FileExporttoSAMItem, Form->PrintButton, Form->FileExporttoQuillonItem,
+                              Form->ZoomAllButton, Form->FileNewItem};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ModalResult = QDialog::Accepted;
+    Dialogs->PickedFile.clear();
+    Form->FileExportToExcelItem->trigger();
+    ASSERT_EQ(shared::PanelText(Form->StatusPanels[3]), saved);
+    cases[i].command();
+    actions[i]->trigger();
+    EXPECT_EQ(shared::PanelText(Form->StatusPanels[3]), "");
+    EXPECT_EQ(Form->StatusPanels[3]->toolTip(), "");
+  }
+  EXPECT_TRUE(Errors.empty()) << Errors.front().toStdString();
 }
 
 // While a solution is optimised, the commands that read it or replace the project wait; the SAM
@@ -305,6 +338,8 @@ TEST_F(MainFormExportsTest, SamExportWritesTheDeck) {
   EXPECT_EQ(ProgramInfo().DataDir, dir.string() + "/");
   EXPECT_TRUE(Opened.empty());
   EXPECT_NE(Form->FileExporttoSAMItem->statusTip().indexOf("SAM 4.2 DAT"), -1);
+  // Nothing opens the deck: the status line says where it is.
+  EXPECT_EQ(shared::PanelText(Form->StatusPanels[3]), "The SAM deck was saved as " + QString::fromStdString(file.string()));
 
   // The deck asks before it replaces a file, as the other exports do.
   const std::string deck = shared::test::ReadBytes(file);

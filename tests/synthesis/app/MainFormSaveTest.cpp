@@ -147,6 +147,11 @@ TEST_F(MainFormSaveTest, AnEmptyOrCutShortFileIsRefusedSayingWhy) {
   ASSERT_NE(point, std::string::npos);
   const std::string cut = whole.substr(0, whole.find('\n', point) + 1);
   const int cutLines = int(std::count(cut.begin(), cut.end(), '\n'));
+  // Cut after a whole line "0" in the curve: a number last, taken for a checksum that does not match.
+  const size_t zero = whole.find("\n0\r\n", point);
+  ASSERT_NE(zero, std::string::npos);
+  const std::string cutAtZero = whole.substr(0, zero + 4);
+  const int zeroLines = int(std::count(cutAtZero.begin(), cutAtZero.end(), '\n'));
 
   const struct {
     const char* name;
@@ -156,6 +161,8 @@ TEST_F(MainFormSaveTest, AnEmptyOrCutShortFileIsRefusedSayingWhy) {
       {"empty", "", "This is not a valid Vesk file !\nThe file is empty: it holds no project.", ""},
       {"cut short", cut, "File read error in ",
        "\nThe file ends at line " + std::to_string(cutLines) + ", inside the curve: it was cut short."},
+      {"cut after a line 0", cutAtZero, "File read error in ",
+       "\nThe file ends at line " + std::to_string(zeroLines) + ", inside the curve: it was cut short."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,6 +43,7 @@
 #include "shared/FilePath.h"
 #include "shared/ProjectInfo.h"
 #include "shared/qt/Application.h"
+#include "shared/qt/DialogStatus.h"
 #include "shared/qt/PathName.h"
 #include "shared/qt/ProjectInfoDialog.h"
 #include "synthesis/app/InputFunctionDlg.h"
@@ -1320,7 +1321,7 @@ TEST_F(MainFormSolutionsTest, ADraggedJointMovesAsItsTypeAllowsAndTheStatusLineS
     }
   }
   DragInView(*Form, fourbar[joint], shared::TComplex(fourbar[joint].X + 0.1, fourbar[joint].Y + 0.1));
-  EXPECT_EQ(status.text(), "Fourbar joints are not dragged");
+  EXPECT_EQ(shared::PanelText(&status), "Fourbar joints are not dragged");
   const std::vector<shared::TComplex> after = JointsOf(*list.Current);
   for (size_t i = 0; i < after.size(); ++i) {
     EXPECT_EQ(after[i].X, fourbar[i].X);
@@ -1372,7 +1373,7 @@ TEST_F(MainFormSolutionsTest, ADraggedJointMovesAsItsTypeAllowsAndTheStatusLineS
   const std::vector<std::string> rows = RowTexts(*Form->MechListView);
   MarkSaved();
   DragInView(*Form, before[size_t(refused.Joint - 1)], refused.To);
-  EXPECT_EQ(status.text(), "Not taken: the linkage would no longer run its whole path");
+  EXPECT_EQ(shared::PanelText(&status), "Not taken: the linkage would no longer run its whole path");
   const std::vector<shared::TComplex> still = JointsOf(stays);
   for (size_t i = 0; i < still.size(); ++i) {
     EXPECT_EQ(still[i].X, before[i].X) << i;
@@ -1387,7 +1388,7 @@ TEST_F(MainFormSolutionsTest, ADraggedJointMovesAsItsTypeAllowsAndTheStatusLineS
   list.UpdateViews();
   TMechanism& moves = *list.Current;
   const shared::TComplex dropped = DragInView(*Form, *moves.Joints.Items(taken.Joint), taken.To);
-  EXPECT_EQ(status.text(), "");
+  EXPECT_EQ(shared::PanelText(&status), "");
   EXPECT_NEAR(moves.Joints.Items(taken.Joint)->X, dropped.X, 1e-9);
   EXPECT_NEAR(moves.Joints.Items(taken.Joint)->Y, dropped.Y, 1e-9);
   // The row shows the total of the linkage dropped, rated as a fresh copy rates it, in its place.
@@ -1431,7 +1432,7 @@ TEST_F(MainFormSolutionsTest, TheDragMessageAndTheChosenRowGoWithTheirSolution) 
     }
     const shared::TComplex at = *shown.Joints.Items(joint);
     DragInView(*Form, at, shared::TComplex(at.X + 0.1, at.Y));
-    ASSERT_EQ(status.text(), "Fourbar joints are not dragged");
+    ASSERT_EQ(shared::PanelText(&status), "Fourbar joints are not dragged");
     // The pick chose that joint's row.
     ASSERT_FALSE(grid.selectedItems().empty());
     EXPECT_EQ(grid.selectedItems().front()->row(), joint);
@@ -1454,7 +1455,7 @@ TEST_F(MainFormSolutionsTest, TheDragMessageAndTheChosenRowGoWithTheirSolution) 
     SCOPED_TRACE(name);
     dragJoint();
     remove();
-    EXPECT_EQ(status.text(), "");
+    EXPECT_EQ(shared::PanelText(&status), "");
     EXPECT_TRUE(grid.selectedItems().empty());
     EXPECT_FALSE(grid.currentIndex().isValid());
   }

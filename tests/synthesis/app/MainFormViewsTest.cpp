@@ -32,6 +32,7 @@
 #include "shared/Convert.h"
 #include "shared/ShellOpen.h"
 #include "shared/qt/Application.h"
+#include "shared/qt/DialogStatus.h"
 #include "synthesis/app/CurvePointDlg.h"
 #include "synthesis/app/MainForm.h"
 #include "synthesis/app/PointDlg.h"
@@ -147,7 +148,7 @@ class MainFormViewsTest : public shared::test::TSettingsStoreTest {
     QApplication::processEvents();
     Form->Canvas(view).ResetView();
   }
-  QString Hint() const { return Form->StatusPanels[3]->text(); }
+  QString Hint() const { return shared::PanelText(Form->StatusPanels[3]); }
   QAction* Button(const char* name) const { return Form->findChild<QAction*>(QString::fromLatin1(name)); }
 
   std::unique_ptr<TMainForm> Form;
@@ -226,6 +227,59 @@ TEST_F(MainFormViewsTest, TheAddingModesKeepTheirInstructionInTheHintPanel) {
     hover(QString());
     EXPECT_EQ(Hint(), "");
   }
+}
+
+// A mode's instruction leaves with its view and comes back with it; other commands do not take it
+// while the mode is on.
+TEST_F(MainFormViewsTest, AModesInstructionLeavesWithItsView) {
+  const QString text = "Click in window to add a curve point";
+  Form->EditAddCurvePointItem->trigger();
+  ASSERT_EQ(Form->Canvas(0).Mode(), TMainForm::kModeAddCurvePoint);
+  EXPECT_EQ(Hint(), text);
+  ShowTab(1);
+  EXPECT_EQ(Hint(), "");
+  ShowTab(0);
+  EXPECT_EQ(Hint(), text);
+  Form->ZoomAllButton->trigger();
+  EXPECT_EQ(Hint(), text);
+  Form->EditSelectItem->trigger();
+  EXPECT_EQ(Hint(), "");
+
+  // A curve point picked is named until its view is left.
+  Form->EditAddCurvePointItem->trigger();
+  Click(0, 700, 600);
+  Form->EditSelectItem->trigger();
+  Click(0, 700, 600);
+  EXPECT_EQ(Hint(), "Curve Point 1");
+  ShowTab(2);
+  EXPECT_EQ(Hint(), "");
+}
+
+// A message longer than the status line is cut there with "...", and read whole in the panel's
+// tool tip; at a width that holds it, it shows whole.
+TEST_F(MainFormViewsTest, AStatusMessageTooLongForItsPanelIsReadWholeInTheToolTip) {
+  QLabel& panel = *Form->StatusPanels[3];
+  const QString whole = "No area added: an area needs a width and a height";
+  const QFontMetrics metrics(panel.font());
+  // A window as narrow as leaves the panel room for half the message.
+  for (int width = Form->minimumSizeHint().width();
+       panel.contentsRect().width() < metrics.horizontalAdvance(whole) / 2 && width < 2000; width += 10) {
+    Form->resize(width, 600);
+    QApplication::processEvents();
+  }
+  ASSERT_LT(panel.contentsRect().width(), metrics.horizontalAdvance(whole)) << "the panel is wide enough";
+  Form->SelectButtonClick(TMainForm::kModeAddArea);
+  Click(0, 650, 650);
+  EXPECT_EQ(panel.toolTip(), whole);
+  EXPECT_TRUE(panel.text().endsWith(QChar(0x2026))) << panel.text().toStdString();
+  EXPECT_TRUE(whole.startsWith(panel.text().chopped(1)));
+  EXPECT_LE(metrics.horizontalAdvance(panel.text()), panel.contentsRect().width());
+
+  Form->resize(2000, 600);
+  QApplication::processEvents();
+  ASSERT_GE(panel.contentsRect().width(), metrics.horizontalAdvance(whole) + metrics.horizontalAdvance("x"));
+  EXPECT_EQ(panel.text(), whole);
+  EXPECT_EQ(panel.toolTip(), whole);
 }
 
 // A click on a curve of 80 points adds none and says why.

@@ -499,6 +499,89 @@ TEST(GraphPaintBox, LabelsAndValuesInDisplayUnits) {
   EXPECT_TRUE(lower.screen.HasText("20.000"));
 }
 
+// The x axis's caption and the cursor's value stand between the axis's end values, never over
+// them, and the y caption and value in the top row within the surface; a caption too long for its
+// room is cut in its title, so the value keeps its unit. Widths from roomy to cramped, with the
+// cursor at an end and inside.
+TEST(GraphPaintBox, CaptionsKeepClearOfTheEndValuesAndKeepTheirUnits) {
+  // The text drawn in a row of the log: left pixel, right pixel, text.
+  struct TPlaced {
+    int Left, Right;
+    std::string Text;
+  };
+  const auto row = [](const TPixelSurface& screen, int y) {
+    std::vector<TPlaced> placed;
+    const std::string at = "," + std::to_string(y) + " ";
+    for (const std::string& line : screen.Log) {
+      const size_t comma = line.find(',');
+      if (line.rfind("Text ", 0) != 0 || line.compare(comma, at.size(), at) != 0) continue;
+      const int x = std::stoi(line.substr(5, comma - 5));
+      const std::string text = line.substr(comma + at.size());
+      placed.push_back({x, x + int(text.size()) * kCharWidth, text});
+    }
+    return placed;
+  };
+  for (const int width : {500, 320, 260, 200, 160}) {
+    for (const double cursor : {150.0, 75.0}) {
+      SCOPED_TRACE(std::to_string(width) + " wide, cursor at " + std::to_string(cursor));
+      TGraphFixture f(width, 200);
+      f.graph.XTitle = "Input Rotation";
+      f.graph.XUnit = cuAngle;
+      f.graph.YTitle = "Path Acceleration";
+      f.graph.YUnit = cuAcc;
+      f.graph.Clear();
+      for (int i = 0; i <= 30; ++i) f.graph.AddPoint(i * 5 * std::numbers::pi / 180, 12345.678 * i);
+      f.graph.CursorX = cursor * std::numbers::pi / 180;
+      f.Paint();
+      const TGraphPaintBox& g = f.graph;
+
+      const std::vector<TPlaced> bottom = row(f.screen, g.PlotBottom + 4);
+      int lowEnd = -1, highStart = -1;
+      for (const TPlaced& p : bottom) {
+        if (p.Text == "0.000" && p.Left == g.PlotLeft) lowEnd = p.Right;
+        if (p.Text == "150.000" && p.Right == g.PlotRight) highStart = p.Left;
+      }
+      ASSERT_GE(lowEnd, 0);
+      ASSERT_GE(highStart, 0);
+      // Too narrow a room leaves a caption out rather than cut its value; a roomy one shows both.
+      const bool roomy = width >= 260;
+      int captions = 0;
+      for (const TPlaced& p : bottom) {
+        if (p.Left == g.PlotLeft || p.Right == g.PlotRight || p.Text.empty()) continue;
+        ++captions;
+        EXPECT_GT(p.Left, lowEnd) << p.Text;
+        EXPECT_LT(p.Right, highStart) << p.Text;
+        EXPECT_NE(p.Text.find('\xB0'), std::string::npos) << p.Text << ": the unit";
+      }
+      EXPECT_TRUE(roomy ? captions == 2 : captions <= 2) << captions << " captions";
+      // The value's box covers the title whole, and only the room between the end values.
+      for (const std::string& line : f.screen.Log)
+        if (line.rfind("Fill ", 0) == 0 && line.find("," + std::to_string(g.PlotBottom + 4) + " ") != std::string::npos) {
+          const int left = std::stoi(line.substr(5)), right = std::stoi(line.substr(line.find(' ', 5) + 1));
+          EXPECT_GT(left, lowEnd);
+          EXPECT_LT(right, highStart);
+        }
+
+      const std::vector<TPlaced> top = row(f.screen, 4);
+      EXPECT_TRUE(roomy ? top.size() == 2 : top.size() <= 2) << top.size() << " captions at the top";
+      for (const TPlaced& p : top) {
+        EXPECT_GE(p.Left, g.PlotLeft) << p.Text;
+        EXPECT_LE(p.Right, width) << p.Text;
+        EXPECT_NE(p.Text.find("mm/s"), std::string::npos) << p.Text << ": the unit";
+      }
+    }
+  }
+  // With room enough nothing is cut.
+  TGraphFixture wide(900, 200);
+  wide.graph.XTitle = "Input Rotation";
+  wide.graph.XUnit = cuAngle;
+  for (int i = 0; i <= 30; ++i) wide.graph.AddPoint(i * 5 * std::numbers::pi / 180, i);
+  wide.graph.CursorX = 75 * std::numbers::pi / 180;
+  wide.Paint();
+  EXPECT_TRUE(wide.screen.HasText("Input Rotation [\xB0]"));
+  EXPECT_TRUE(wide.screen.HasText("Input Rotation = 75.000 \xB0"));
+}
+
 // However low the plot, the axis values at its left never run into each other: below a text
 // height only the bottom one is left.
 TEST(GraphPaintBox, AxisValuesNeverOverlapInALowPlot) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -10,6 +11,8 @@
 #include "shared/Workbook.h"
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/Fourbar.h"
+#include "synthesis/engine/MechanismList.h"
+#include "synthesis/engine/Slider.h"
 #include "synthesis/engine/ProgramInfo.h"
 #include "tests/shared/StoreSettings.h"
 #include "tests/synthesis/engine/KnownFourbar.h"
@@ -116,6 +119,97 @@ TEST_F(MechanismReportTest, PathSheetAndChartsCoverEveryPathPoint) {
     EXPECT_EQ(chart->Chart.Title, sheet->GetName());
   }
   EXPECT_EQ(charts, 12);
+}
+
+// The grid of the main window, as the list fills it.
+class TCellGrid : public TPropertiesGrid {
+ public:
+  int32_t ColCount() const override { return TMechanismList::kGridCols; }
+  int32_t RowCount() const override { return TMechanismList::kGridRows; }
+  void SetCell(int32_t col, int32_t row, const std::string& text) override { Cells[{col, row}] = text; }
+  void SelectRow(int32_t) override {}
+  std::string Cell(int32_t col, int32_t row) const {
+    const auto it = Cells.find({col, row});
+    return it == Cells.end() ? "" : it->second;
+  }
+  std::map<std::pair<int32_t, int32_t>, std::string> Cells;
+};
+
+// A slider four-bar's joint C lies at infinity: the properties grid, the HTML report and the
+// workbook show it alike, and the links that reach it have no finite length, never a length of
+// 0. The links between finite joints keep theirs, computed here from the joints.
+TEST_F(MechanismReportTest, AJointAtInfinityReadsAlikeInGridReportAndWorkbook) {
+  for (const bool polar : {false, true}) {
+    SCOPED_TRACE(polar ? "polar" : "x, y");
+    AppOptions.IsPolar = polar;
+    TMechanismList list;
+    TCellGrid grid;
+    list.Grid = &grid;
+    auto made = std::make_unique<TSlider>();
+    made->Error.Valid = true;
+    made->Error.Total = 1;
+    // As synthesis leaves it: far away along its direction, and still marked at infinity.
+    made->Joints.GetJoint(3)->X = 254.6506;
+    made->Joints.GetJoint(3)->Y = -447.9045;
+    const TSlider& slider = *made;
+    list.AddCandidate(std::move(made));
+    list.Select(1);
+    list.FillPropertiesGrid();
+    std::ostringstream html;
+    slider.WriteHtml(html);
+    shared::TWorkbook book;
+    shared::TWorksheet& sheet = *book.Worksheet("Sheet1");
+    int32_t last = 1;
+    slider.ExportExcelProperties(last, sheet);
+
+    // Joint C: the grid's row 3, the report's row and the sheet's row.
+    EXPECT_EQ(grid.Cell(0, 3), "Joint C");
+    EXPECT_EQ(grid.Cell(1, 3), "at infinity");
+    EXPECT_EQ(grid.Cell(2, 3), "");
+    EXPECT_NE(html.str().find("<tr><td>C</td><td>at infinity</td><td></td></tr>"), std::string::npos) << html.str();
+    std::map<std::string, const shared::TCell*> lengths;
+    bool sheetC = false;
+    for (int32_t row = 1; row < last; ++row) {
+      const shared::TCell* label = sheet.Cell(row, 1);
+      if (!label || label->Kind != shared::ECellKind::Text) continue;
+      if (label->Text == "C") {
+        sheetC = true;
+        ASSERT_NE(sheet.Cell(row, 2), nullptr);
+        EXPECT_EQ(sheet.Cell(row, 2)->Text, "at infinity");
+        EXPECT_EQ(sheet.Cell(row, 3), nullptr);
+      }
+      if (label->Text.size() == 2) lengths[label->Text] = sheet.Cell(row, 2);
+    }
+    EXPECT_TRUE(sheetC);
+
+    // Every joint pair of every link: infinite where C takes part, else |P - Q|.
+    std::map<std::string, std::string> gridLengths;
+    for (const auto& [at, text] : grid.Cells)
+      if (at.first == 1 && text.size() == 2) gridLengths[text] = grid.Cell(2, at.second);
+    int infinite = 0;
+    for (int32_t n = 1; n <= slider.Links.Count(); ++n) {
+      const TLink& link = *slider.Links.GetLink(n);
+      for (int32_t i = 1; i <= link.JointCount(); ++i)
+        for (int32_t j = i + 1; j <= link.JointCount(); ++j) {
+          const std::string pair = link.Joint(i)->GetName() + link.Joint(j)->GetName();
+          SCOPED_TRACE(pair);
+          ASSERT_TRUE(lengths[pair]);
+          const bool toC = pair.find('C') != std::string::npos;
+          const double length = std::hypot(link.Joint(i)->X - link.Joint(j)->X, link.Joint(i)->Y - link.Joint(j)->Y);
+          const std::string shown = toC ? "infinite" : shared::Convert().FormatSI(shared::cuLength, length);
+          infinite += toC;
+          EXPECT_EQ(gridLengths[pair], shown);
+          EXPECT_NE(html.str().find("<td>" + std::to_string(n) + "</td><td>" + pair + "</td><td>" + shown + "</td>"),
+                    std::string::npos);
+          if (toC)
+            EXPECT_EQ(lengths[pair]->Text, "infinite");
+          else
+            EXPECT_DOUBLE_EQ(lengths[pair]->Number, shared::Convert().FromSI(shared::cuLength, length));
+        }
+    }
+    EXPECT_EQ(infinite, 2);  // AC of the ground, CD of the slider
+  }
+  AppOptions.IsPolar = false;
 }
 
 }  // namespace

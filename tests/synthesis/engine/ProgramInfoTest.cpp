@@ -133,22 +133,25 @@ TEST_F(ProgramInfoTest, SwitchesLanguageOnlyForKnownIndices) {
 }
 
 TEST_F(ProgramInfoTest, OpensAnExistingHelpFileAndHandsTargetsToTheDesktop) {
+  using TShown = shared::TProgramInfo::THelpShown;
   TProgramInfo info;
-  info.ShowHelpTopic("IDH_Units");                     // no help file beside the test program
-  info.HelpPath = fs::temp_directory_path().string();  // a folder is no help file
-  info.ShowHelpTopic("IDH_Units");
+  EXPECT_EQ(info.ShowHelpTopic("IDH_Units"), TShown::Missing);  // no help file beside the test program
+  info.HelpPath = fs::temp_directory_path().string();           // a folder is no help file
+  EXPECT_EQ(info.ShowHelpTopic("IDH_Units"), TShown::Missing);
   EXPECT_TRUE(opened.empty());
 
-  helpFile = fs::temp_directory_path() / ("veskhelp_" + std::to_string(::getpid()) + ".hlp");
+  // A folder name outside ASCII reaches the desktop as the Windows-1252 text it takes.
+  helpFile = fs::temp_directory_path() / ("veskhelp_" + std::to_string(::getpid()) + "_h\xc3\xa9lp.hlp");
   std::ofstream(helpFile) << "help";
   info.HelpPath = helpFile.string();
-  info.ShowHelpTopic("IDH_SynthOptions");
+  EXPECT_EQ(info.ShowHelpTopic("IDH_SynthOptions"), TShown::Shown);
   info.OpenWithShell(info.ManualPath);
   info.OpenWithShell(info.ProductURL);
-  EXPECT_EQ(opened, (std::vector<std::string>{info.HelpPath, info.ManualPath, info.ProductURL}));
+  const std::string shown = info.HelpPath.substr(0, info.HelpPath.size() - 10) + "_h\xe9lp.hlp";
+  EXPECT_EQ(opened, (std::vector<std::string>{shown, info.ManualPath, info.ProductURL}));
 
   shared::SetShellOpen({});
-  EXPECT_NO_THROW(info.ShowHelpTopic("IDH_Tutorial"));
+  EXPECT_EQ(info.ShowHelpTopic("IDH_Tutorial"), TShown::NotOpened);
   EXPECT_NO_THROW(info.OpenWithShell(info.ProductURL));
 }
 

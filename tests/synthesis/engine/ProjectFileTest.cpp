@@ -111,6 +111,22 @@ class ProjectFileTest : public shared::test::TTempFolderTest {
     TTempFolderTest::TearDown();
   }
 
+  // The bytes written as a project file and opened into read: the refusal's text, "" when read.
+  std::string OpenedAs(TProject& read, const std::string& bytes) {
+    WriteBytes(dir / "case.vesk", bytes);
+    try {
+      read.file.Open(Path("case.vesk"));
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return "";
+  }
+  // The lines of the project filled and saved under the name.
+  std::vector<std::string> SavedLines(TProject& p, const std::string& name) {
+    Fill(p);
+    p.file.Save(Path(name));
+    return LinesOf(ReadBytes(dir / name));
+  }
   // A project with a valid candidate of every chain type, areas, information and both drawings'
   // names in a folder of their own.
   void Fill(TProject& p) {
@@ -204,9 +220,7 @@ TEST_F(ProjectFileTest, ReadingAProjectGivesItsAreaListsTheOutsideAreaOption) {
 
 TEST_F(ProjectFileTest, RefusesTamperedTruncatedAndForeignFiles) {
   TProject p;
-  Fill(p);
-  p.file.Save(Path("good.vesk"));
-  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "good.vesk"));
+  const std::vector<std::string> lines = SavedLines(p, "good.vesk");
   const std::vector<std::string> body(lines.begin(), lines.end() - 1);
   auto with = [&](size_t i, const std::string& text) {
     std::vector<std::string> changed = body;
@@ -241,14 +255,8 @@ TEST_F(ProjectFileTest, RefusesTamperedTruncatedAndForeignFiles) {
   ASSERT_NE(view, body.end());
   cases[3].bytes = JoinLines(std::vector<std::string>(body.begin(), view + 1));
   for (const TCase& c : cases) {
-    WriteBytes(dir / "case.vesk", c.bytes);
     TProject read;
-    std::string message;
-    try {
-      read.file.Open(Path("case.vesk"));
-    } catch (const std::exception& error) {
-      message = error.what();
-    }
+    const std::string message = OpenedAs(read, c.bytes);
     if (c.message.empty()) {
       EXPECT_EQ(message, "") << c.name;
       EXPECT_EQ(read.list.Count(), 8) << c.name;
@@ -272,13 +280,47 @@ TEST_F(ProjectFileTest, RefusesTamperedTruncatedAndForeignFiles) {
   EXPECT_EQ(missing.file.StatusCode, TFileValidate::kMissing);
 }
 
+// A record that refuses its line names the class that reads it; the refusal goes on to say which
+// line of the file that is, inside which part of the project, and what the record holds.
+TEST_F(ProjectFileTest, ARecordRefusedSaysWhichLineAndWhatItHolds) {
+  TProject p;
+  const std::vector<std::string> lines = SavedLines(p, "good.vesk");
+  const std::vector<std::string> body(lines.begin(), lines.end() - 1);
+  struct TCase {
+    std::string section;  // its first line of this text is damaged
+    std::string refusal, part, words;
+  };
+  const TCase cases[] = {
+      {"[SynthOptions]", "File read error in TSynthOptions!", "the synthesis options", "the synthesis options"},
+      {"[MechanismList]", "File read error in TMechanismList!", "the solution list", "the solution list"},
+      {"[Link]", "File read error in TLink!", "the solution list", "a link"},
+      {"[PathPoint]", "File read error in TPathPoint!", "the solution list", "a path point"},
+      {"[Error]", "File read error in TErrorObject!", "the solution list", "the errors of a solution"},
+      {"[InputFunction]", "File read error in TInputFunction!", "the solution list",
+       "the input function of a solution"},
+      {"[Canvas2D]", "File read error in TCanvas2D!", "the views", "a view"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.section);
+    std::vector<std::string> damaged = body;
+    const auto at = std::find(damaged.begin(), damaged.end(), c.section);
+    ASSERT_NE(at, damaged.end());
+    *at += " ";
+    const size_t line = size_t(at - damaged.begin()) + 1;
+    // Signed after the change, and with no checksum at all: both are read up to that line.
+    for (const std::string& bytes : {Signed(damaged), JoinLines(damaged)}) {
+      TProject read;
+      EXPECT_EQ(OpenedAs(read, bytes), c.refusal + "\nLine " + std::to_string(line) + " of the file, inside " + c.part +
+                             ", cannot be read as part of " + c.words + ": the file is damaged there.");
+    }
+  }
+}
+
 // A number that is not finite is refused wherever it stands, in a path point as in the options,
 // and the project is not read; the same place written in another decimal notation reads.
 TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefusedInEveryRecord) {
   TProject p;
-  Fill(p);
-  p.file.Save(Path("good.vesk"));
-  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "good.vesk"));
+  const std::vector<std::string> lines = SavedLines(p, "good.vesk");
   const std::vector<std::string> body(lines.begin(), lines.end() - 1);
   // The first line that ends in the key, with its number replaced.
   auto with = [&](const std::string& key, const std::string& number) {
@@ -311,14 +353,8 @@ TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefusedInEveryRecord) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.key + " " + c.number);
-    WriteBytes(dir / "case.vesk", Signed(with(c.key, c.number)));
     TProject read;
-    std::string message;
-    try {
-      read.file.Open(Path("case.vesk"));
-    } catch (const std::exception& error) {
-      message = error.what();
-    }
+    const std::string message = OpenedAs(read, Signed(with(c.key, c.number)));
     EXPECT_EQ(read.file.StatusCode, TFileValidate::kValid) << "the checksum holds";
     if (c.message.empty()) {
       EXPECT_EQ(message, "");
@@ -334,9 +370,7 @@ TEST_F(ProjectFileTest, NumbersThatAreNotFiniteAreRefusedInEveryRecord) {
 // the parts' lines are counted here from their own writers.
 TEST_F(ProjectFileTest, AFileCutShortSaysWhereItEnds) {
   TProject p;
-  Fill(p);
-  p.file.Save(Path("whole.vesk"));
-  const std::vector<std::string> lines = LinesOf(ReadBytes(dir / "whole.vesk"));
+  const std::vector<std::string> lines = SavedLines(p, "whole.vesk");
 
   std::vector<std::pair<std::string, size_t>> parts = {{"the header", 4}};
   const auto count = [&](const char* name, auto write) {
@@ -368,37 +402,32 @@ TEST_F(ProjectFileTest, AFileCutShortSaysWhereItEnds) {
     if (partOfLine[line] != partOfLine[line - 1])
       for (size_t kept : {line - 2, line - 1, line}) cuts.insert(kept);
   for (size_t kept = 997; kept < lines.size(); kept += 997) cuts.insert(kept);
-  int refusedByChecksum = 0, told = 0;
+  int endsInANumber = 0;
   for (const size_t kept : cuts) {
     if (kept + 2 >= lines.size()) continue;
     SCOPED_TRACE(kept);
-    WriteBytes(dir / "cut.vesk",
-               JoinLines(std::vector<std::string>(lines.begin(), lines.begin() + long(kept))));
     TProject read;
-    std::string message;
-    try {
-      read.file.Open(Path("cut.vesk"));
-    } catch (const shared::EFileReadError& error) {
-      message = error.what();
-    }
-    // A last line that is a number is taken for a checksum that does not match.
-    if (read.file.StatusCode == TFileValidate::kNotValid) {
-      EXPECT_EQ(message, kNotVeskFile);
-      ++refusedByChecksum;
-      continue;
-    }
-    EXPECT_EQ(read.file.StatusCode, TFileValidate::kFailed);
+    const std::string message =
+        OpenedAs(read, JoinLines(std::vector<std::string>(lines.begin(), lines.begin() + long(kept))));
+    // A last line that is a number is a checksum that does not match; the file is cut short all
+    // the same, and said to be.
+    const bool number =
+        !lines[kept - 1].empty() && lines[kept - 1].find_first_not_of("0123456789") == std::string::npos;
+    EXPECT_EQ(read.file.StatusCode, number ? TFileValidate::kNotValid : TFileValidate::kFailed);
+    endsInANumber += number;
     // The information takes a record cut short as it is: its reader leaves the end unnoticed,
-    // and the options' reader finds it.
-    const std::string part =
-        partOfLine[kept + 1] == "the project information" ? "the synthesis options" : partOfLine[kept + 1];
+    // and the options' reader finds it. Cut before the information starts, its reader finds it.
+    const std::string part = partOfLine[kept + 1] == "the project information" && partOfLine[kept] != "the header"
+                                 ? "the synthesis options"
+                                 : partOfLine[kept + 1];
     const std::string where =
         "\nThe file ends at line " + std::to_string(kept) + ", inside " + part + ": it was cut short.";
     ASSERT_GT(message.size(), where.size()) << message;
     EXPECT_EQ(message.substr(message.size() - where.size()), where) << message;
-    ++told;
+    EXPECT_EQ(message.find("checksum"), std::string::npos) << message;
   }
-  EXPECT_GT(told, refusedByChecksum);
+  // About one cut in eight ends in a number ("0" of a flag, a count, a version).
+  EXPECT_GT(endsInANumber, int(cuts.size()) / 20);
 
   // Cut inside a line, the part of it that is left is the last line.
   const size_t view = size_t(std::find(lines.begin(), lines.end(), "[Canvas2D]") - lines.begin());
