@@ -75,6 +75,24 @@ TDyadSide LoadSide(TAniMechanism& m, const TAniLink& link, int32_t common, AddPo
   return side;
 }
 
+std::string LetterOf(const TAniMechanism& m, int32_t j) { return std::string(1, static_cast<char>(m.Joint(j).Letter)); }
+
+// Why the dyad of the plan cannot leave its design, as the standstill message ends.
+std::string StandstillReason(const TAniMechanism& m, TDyadDegeneracy degeneracy, const TDyadPlan& plan) {
+  const std::string base1 = LetterOf(m, plan.Side1.Base), base2 = LetterOf(m, plan.Side2.Base);
+  switch (degeneracy) {
+    case TDyadDegeneracy::BasesCoincide:
+      return "is degenerate (its base joints " + base1 + " and " + base2 + " coincide)";
+    case TDyadDegeneracy::CommonOnBase1:
+      return "is degenerate (its joint " + LetterOf(m, plan.Common) + " lies on its base joint " + base1 + ")";
+    case TDyadDegeneracy::CommonOnBase2:
+      return "is degenerate (its joint " + LetterOf(m, plan.Common) + " lies on its base joint " + base2 + ")";
+    case TDyadDegeneracy::None:
+      break;
+  }
+  return "cannot close";
+}
+
 // Assembles dyad d at every step 1..Len; where it cannot close the motion range ends.
 void SolveDyad(TAniMechanism& m, int32_t d) {
   TAniDyad& dyad = m.Dyad(d);
@@ -125,9 +143,15 @@ void SolveDyad(TAniMechanism& m, int32_t d) {
     };
     solver.RestoreCounts();
     solver.SetBases(PositionAt(base1, k), PositionAt(base2, k));
-    if (!solver.Assemble() || !solver.StaysClosed(before, from, to, after, between)) {
+    // A design at a dead point (the dyad straight) may move off it, on the left branch.
+    const bool closes = k == 1 && solver.DeadAt(from)
+                            ? solver.Assemble() && solver.LeavesDeadPoint(from, to, after, between)
+                            : solver.Degeneracy() == TDyadDegeneracy::None && solver.Assemble() &&
+                                  solver.StaysClosed(before, from, to, after, between);
+    if (!closes) {
       m.Len = k - 1;
       m.ClosingDyad = d;
+      if (k == 1) m.ClosingReason = StandstillReason(m, solver.Degeneracy(), plan);
       break;
     }
     before = from;
@@ -350,6 +374,7 @@ void TAniMechanism::Calculate() {
   if (!Links.empty()) PlaceFrameAndDrivers(*this);
   Len = N;
   ClosingDyad = -1;
+  ClosingReason.clear();
   Between.Clear();
   for (int32_t d = 0; d < DyadCount(); ++d) SolveDyad(*this, d);
   for (auto& joint : Joints) {
@@ -365,8 +390,8 @@ void TAniMechanism::Calculate() {
 
 std::string TAniMechanism::StandstillText() const {
   if (Len > 0 || ClosingDyad < 0 || ClosingDyad >= DyadCount()) return {};
-  return "The linkage cannot move from its design: the dyad " + Dyads[ClosingDyad]->Caption() +
-         " cannot close.";
+  return "The linkage cannot move from its design: the dyad " + Dyads[ClosingDyad]->Caption() + " " +
+         ClosingReason + ".";
 }
 
 void TAniMechanism::FrameToDesign() {

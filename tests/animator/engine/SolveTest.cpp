@@ -2,6 +2,7 @@
 // kinematics, instant centres, curve deviation, getters and the faults it stays clear of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -273,6 +274,95 @@ TEST(SolveTest, LinkageThatCannotLeaveItsDesignSaysWhichDyadCannotClose) {
       // The joints the dyad places stand at their design positions all cycle.
       for (const char letter : {'C', 'E'})
         ExpectNear(At(m, letter, n / 2), Design(m, letter), 0, std::string(1, letter));
+    }
+  }
+}
+
+// A design with the dyad straight: crank 1 about A = (0, 0) from B = (0, -1), the rocker's pivot D
+// on the line y = -1. Stretched (D = (2, -1), C between B and D) the crank's turn shortens |BD|
+// from the sum of coupler and rocker until it reaches it again at 36.87 degrees; folded
+// (D = (-2, -1), C beyond D) it lengthens |BD| from their difference until 143.13 degrees. The
+// linkage runs that far by the closed form on the left branch, C straight on BD, a micrometre off
+// it or a tenth of a millimetre: at any step count and size, and turned by 30 degrees, where the
+// last digits of the straight design's coordinates lie either side of BD. A micrometre to the
+// right it runs on the right branch.
+TEST(SolveTest, DyadStraightAtItsDesignRunsWhereTheCrankTurnsItAway) {
+  struct TCase {
+    const char* name;
+    TPoint c, d;
+    double turn;  // degrees of crank to the far dead point
+    double left;  // offset of C to the left of B -> D, metres at size 1
+  };
+  const double far = 180 / kPi;
+  const TCase cases[] = {
+      {"stretched", {1.25, -1}, {2, -1}, 90 + std::atan2(3, 4) * far, 0},
+      {"stretched, 1e-6 off", {1.25, -1}, {2, -1}, 90 + std::atan2(3, 4) * far, 1e-6},
+      {"stretched, 1e-4 off", {1.25, -1}, {2, -1}, 90 + std::atan2(3, 4) * far, 1e-4},
+      {"stretched, 1e-6 right", {1.25, -1}, {2, -1}, 90 + std::atan2(3, 4) * far, -1e-6},
+      {"folded", {-3, -1}, {-2, -1}, 90 + (std::atan2(1, 2) + std::acos(-2 / std::sqrt(20))) * far, 0},
+      {"folded, 1e-6 off", {-3, -1}, {-2, -1}, 90 + (std::atan2(1, 2) + std::acos(-2 / std::sqrt(20))) * far,
+       1e-6},
+  };
+  for (const TCase& t : cases) {
+    for (const auto& [scale, turned] : {std::pair{1.0, 0.0}, {100.0, 0.0}, {0.01, 0.0}, {1.0, kPi / 6},
+                                         {100.0, kPi / 6}, {0.01, kPi / 6}}) {
+      const auto sized = [scale](TPoint p) { return TPoint{p.X * scale, p.Y * scale}; };
+      // Left of B -> D is +y for D to the right of B, -y for D to its left.
+      const double up = t.d.X > 0 ? t.left : -t.left;
+      const TPoint b0 = sized({0, -1}), c0 = sized({t.c.X, t.c.Y + up}), d = sized(t.d);
+      const TFourBar bar{{0, 0}, b0, c0, d, c0};
+      for (const int32_t n : {90, 720}) {
+        SCOPED_TRACE(testing::Message() << t.name << ", " << scale << " x, turned " << turned << ", " << n
+                                        << " steps");
+        // The last step before the far dead point, the crank turning 360 / n degrees a step.
+        const int32_t expected = static_cast<int32_t>(std::ceil(t.turn * n / 360)) - 1;
+        TPoint b, c, e;
+        ASSERT_TRUE(bar.Pose(2 * kPi * expected / n, b, c, e));
+        ASSERT_FALSE(bar.Pose(2 * kPi * (expected + 1) / n, b, c, e));
+        TAniMechanism m;
+        BuildFourBar(m, {0, 0}, Turn(b0, turned), Turn(c0, turned), Turn(d, turned));
+        m.SetPositionCount(n);
+        m.Calculate();
+        EXPECT_EQ(m.Len, expected);
+        EXPECT_EQ(m.StandstillText(), "");
+        for (int32_t k = 1; k <= std::min(m.Len, expected); ++k) {
+          ASSERT_TRUE(bar.Pose(2 * kPi * k / n, b, c, e));
+          c = Turn(c, turned);
+          const TPoint at = At(m, 'C', k);
+          ASSERT_NEAR(at.X, c.X, 1e-9 * scale) << k;
+          ASSERT_NEAR(at.Y, c.Y, 1e-9 * scale) << k;
+        }
+      }
+    }
+  }
+}
+
+// Where a design's dyad truly cannot move the message says why: straight, with the crank turning
+// it further (it cannot close), or with its common joint's place left open by the bases (two pins
+// at one place, a side of no length), at any size.
+TEST(SolveTest, DesignThatCannotMoveNamesWhy) {
+  struct TCase {
+    const char* name;
+    TPoint c, d;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {"stretched further", {-1.25, -1}, {-2, -1}, "cannot close"},
+      {"folded further", {3, -1}, {2, -1}, "cannot close"},
+      {"rocker pivot on the crank's joint", {0.6, -0.2}, {0, -1}, "is degenerate (its base joints B and D coincide)"},
+      {"coupler joint on the rocker pivot", {2, -1}, {2, -1}, "is degenerate (its joint C lies on its base joint D)"},
+      {"coupler joint on the crank's joint", {0, -1}, {2, -1}, "is degenerate (its joint C lies on its base joint B)"},
+  };
+  for (const TCase& t : cases) {
+    for (const double scale : {1.0, 100.0, 0.01}) {
+      SCOPED_TRACE(testing::Message() << t.name << ", " << scale << " x");
+      const auto sized = [scale](TPoint p) { return TPoint{p.X * scale, p.Y * scale}; };
+      TAniMechanism m;
+      BuildFourBar(m, {0, 0}, sized({0, -1}), sized(t.c), sized(t.d));
+      m.Calculate();
+      EXPECT_EQ(m.Len, 0);
+      EXPECT_EQ(m.StandstillText(),
+                std::string("The linkage cannot move from its design: the dyad BC-CD ") + t.reason + ".");
     }
   }
 }
