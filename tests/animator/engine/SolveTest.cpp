@@ -537,6 +537,44 @@ TEST(SolveTest, SlidingDyadEndsAtADeadPointBetweenTwoSteps) {
   }
 }
 
+// The same slider with its coupler standing straight across the slide line at the design: crank
+// 0.1 about A = (0, 0) from -11.3 degrees, C on the line y = 0.2 right above B. The crank's turn
+// brings B nearer the line until it is as far below it again at 191.3 degrees; the linkage runs
+// that far, C taking the right of the two places the coupler reaches.
+TEST(SolveTest, SlidingDyadAcrossItsLineAtTheDesignRunsWhereTheCrankTurnsItAway) {
+  const double r = 0.1, height = 0.2, design = -11.3 * kPi / 180;
+  for (const double scale : {1.0, 100.0, 0.01}) {
+    const TPoint b0{scale * r * std::cos(design), scale * r * std::sin(design)};
+    const double coupler = scale * height - b0.Y;
+    for (const int32_t n : {90, 720}) {
+      SCOPED_TRACE(testing::Message() << scale << " x, " << n << " steps");
+      TAniMechanism m;
+      m.NewMechanism(8);
+      m.AddJoint('A', false, 0, 0, false, false);
+      m.AddJoint('B', false, b0.X, b0.Y, false, false);
+      m.AddJoint('C', true, b0.X, scale * height, true, false);
+      m.AddJoint('D', false, b0.X, scale * (height - 0.1), false, false);
+      m.AddInput('A');
+      m.AddLink("AD", "PS", false, true);
+      m.AddLink("AB", "PP", false, false);
+      m.AddLink("BC", "PP", true, true);
+      m.AddLink("CD", "PS", false, false);
+      m.AddDyad("BC", "CD");
+      m.RebuildTopology();
+      m.SetPositionCount(n);
+      m.Calculate();
+      EXPECT_EQ(m.Len, LastStepBefore((kPi - 2 * design) / (2 * kPi), n));
+      for (int32_t k = 1; k <= m.Len; ++k) {
+        const double crank = design + 2 * kPi * k / n;
+        const TPoint b{scale * r * std::cos(crank), scale * r * std::sin(crank)};
+        const double dy = scale * height - b.Y;
+        ExpectNear(At(m, 'C', k), {b.X + std::sqrt(coupler * coupler - dy * dy), scale * height}, kTol * scale,
+                   "step " + std::to_string(k));
+      }
+    }
+  }
+}
+
 // A Watt six-bar: the four-bar A B C D drives the rocker CDE, whose joint E is the moving base of
 // the second dyad EF-FG (G on the frame). The second dyad's links are made a hair shorter than the
 // farthest E gets from G, so it jams in a gap a fraction of a degree wide; the design pose is
