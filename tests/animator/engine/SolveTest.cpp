@@ -337,6 +337,36 @@ TEST(SolveTest, DyadStraightAtItsDesignRunsWhereTheCrankTurnsItAway) {
   }
 }
 
+// A toggle: crank 1 about A = (0, 0) from B = (0, -1), coupler and rocker of 1.5 straight up to
+// D = (0, 2), as far from B as the crank ever brings it. The linkage leaves the straight pose and
+// comes back to it only as the crank completes its turn: a whole, periodic cycle, step N the
+// design pose again and the coupler and rocker turned back to where they started.
+TEST(SolveTest, DyadStraightOnlyAtItsDesignRunsTheWholeCycle) {
+  for (const double scale : {1.0, 100.0, 0.01}) {
+    const TPoint b0{0, -scale}, c0{0, 0.5 * scale}, d{0, 2 * scale};
+    const TFourBar bar{{0, 0}, b0, c0, d, c0};
+    for (const int32_t n : {90, 720}) {
+      SCOPED_TRACE(testing::Message() << scale << " x, " << n << " steps");
+      TAniMechanism m;
+      BuildFourBar(m, {0, 0}, b0, c0, d);
+      m.SetPositionCount(n);
+      m.Calculate();
+      EXPECT_EQ(m.Len, n);
+      EXPECT_EQ(m.FullCycle, 1);
+      for (int32_t k = 1; k < n; ++k) {
+        TPoint b, c, e;
+        ASSERT_TRUE(bar.Pose(2 * kPi * k / n, b, c, e)) << k;
+        ExpectNear(At(m, 'C', k), c, 1e-9 * scale, "step " + std::to_string(k));
+      }
+      ExpectNear(At(m, 'C', n), c0, 0, "step N");
+      // Coupler and rocker.
+      EXPECT_NEAR(m.GetLinkValue(n, 0, 2), 0, 1e-9);
+      EXPECT_NEAR(m.GetLinkValue(n, 0, 3), 0, 1e-9);
+      EXPECT_NEAR(m.GetDyadAngle(n, 0), m.GetDyadAngle(0, 0), 0);
+    }
+  }
+}
+
 // Where a design's dyad truly cannot move the message says why: straight, with the crank turning
 // it further (it cannot close), or with its common joint's place left open by the bases (two pins
 // at one place, a side of no length), at any size.
