@@ -525,6 +525,23 @@ TEST(SolveTest, DeadPointByAHairEndsTheRangeAndAHairClearDoesNot) {
   }
 }
 
+// Crank AB driven at A = (0, 0), coupler BC, and a block D the given drop below C that slides
+// along the frame AD and carries C with it: C runs on the horizontal line through its design.
+void BuildSliderCrank(TAniMechanism& m, TPoint b, TPoint c, double drop) {
+  m.NewMechanism(8);
+  m.AddJoint('A', false, 0, 0, false, false);
+  m.AddJoint('B', false, b.X, b.Y, false, false);
+  m.AddJoint('C', true, c.X, c.Y, true, false);
+  m.AddJoint('D', false, c.X, c.Y - drop, false, false);
+  m.AddInput('A');
+  m.AddLink("AD", "PS", false, true);
+  m.AddLink("AB", "PP", false, false);
+  m.AddLink("BC", "PP", true, true);
+  m.AddLink("CD", "PS", false, false);
+  m.AddDyad("BC", "CD");
+  m.RebuildTopology();
+}
+
 // Crank 0.1 about A = (0, 0) starting at 0 degrees; the coupler BC slides its joint C on the line
 // y = 0.2 (the block D keeps its offset below C). C stays within reach while B is less than the
 // coupler length from that line, i.e. while 0.2 - 0.1 sin(crank) < 0.2 + 0.1 cos(1.3 degrees):
@@ -541,18 +558,7 @@ TEST(SolveTest, SlidingDyadEndsAtADeadPointBetweenTwoSteps) {
   ASSERT_FALSE(closes(1.5 * kPi));
   for (const int32_t n : {90, 91, 360, 720}) {
     TAniMechanism m;
-    m.NewMechanism(8);
-    m.AddJoint('A', false, 0, 0, false, false);
-    m.AddJoint('B', false, b0.X, b0.Y, false, false);
-    m.AddJoint('C', true, c0.X, c0.Y, true, false);
-    m.AddJoint('D', false, c0.X, c0.Y - 0.1, false, false);
-    m.AddInput('A');
-    m.AddLink("AD", "PS", false, true);
-    m.AddLink("AB", "PP", false, false);
-    m.AddLink("BC", "PP", true, true);
-    m.AddLink("CD", "PS", false, false);
-    m.AddDyad("BC", "CD");
-    m.RebuildTopology();
+    BuildSliderCrank(m, b0, c0, 0.1);
     m.SetPositionCount(n);
     m.Calculate();
     EXPECT_EQ(m.Len, LastStepBefore(fraction, n)) << n;
@@ -579,18 +585,7 @@ TEST(SolveTest, SlidingDyadAcrossItsLineAtTheDesignRunsWhereTheCrankTurnsItAway)
     for (const int32_t n : {90, 720}) {
       SCOPED_TRACE(testing::Message() << scale << " x, " << n << " steps");
       TAniMechanism m;
-      m.NewMechanism(8);
-      m.AddJoint('A', false, 0, 0, false, false);
-      m.AddJoint('B', false, b0.X, b0.Y, false, false);
-      m.AddJoint('C', true, b0.X, scale * height, true, false);
-      m.AddJoint('D', false, b0.X, scale * (height - 0.1), false, false);
-      m.AddInput('A');
-      m.AddLink("AD", "PS", false, true);
-      m.AddLink("AB", "PP", false, false);
-      m.AddLink("BC", "PP", true, true);
-      m.AddLink("CD", "PS", false, false);
-      m.AddDyad("BC", "CD");
-      m.RebuildTopology();
+      BuildSliderCrank(m, b0, {b0.X, scale * height}, 0.1 * scale);
       m.SetPositionCount(n);
       m.Calculate();
       EXPECT_EQ(m.Len, LastStepBefore((kPi - 2 * design) / (2 * kPi), n));
