@@ -58,7 +58,7 @@ bool TInputFunction::ReadTabLines(shared::TTabLines& lines) {
       StdOut().Warning(holder + " has more bad records than " + std::to_string(kMaxSections) +
                        " sections; the rest from line " + std::to_string(over) + " on was passed over.");
   }
-  return clean && over == 0;
+  return clean && dropped == 0 && over == 0;
 }
 
 }  // namespace quillon
