@@ -91,6 +91,9 @@ class TAniMechanism {
   int32_t Len = 0;
   // The dyad that could not close and so ended the solved range; -1 when none did.
   int32_t ClosingDyad = -1;
+  // When it could not leave the design, why, as StandstillText ends ("cannot close", "is
+  // degenerate (...)").
+  std::string ClosingReason;
   // The output joint: one of Joints, not owned; nullptr for none.
   TAniJoint* Tracer = nullptr;
   // Link 0 is the frame.

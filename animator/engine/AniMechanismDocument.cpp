@@ -38,31 +38,27 @@ constexpr int32_t kLinkFields = 2;
 constexpr int32_t kOldLinkFields = 1;
 
 // Reads the section's records up to the bound through read, then passes over the rest with
-// one warning; true when all were read. Records that skip answers true for are neither read nor
-// counted.
+// one warning naming the document; true when all were read. Blank records, and those that skip
+// answers true for, are neither read nor counted.
 template <class ReadRecord, class SkipRecord>
-bool ReadBounded(shared::TTabLines& lines, int32_t bound, const std::string& what, ReadRecord read,
-                 SkipRecord skip) {
+bool ReadBounded(shared::TTabLines& lines, TRefusals& refusals, int32_t bound, const std::string& what,
+                 ReadRecord read, SkipRecord skip) {
   int32_t count = 0;
-  bool over = false;
-  while (lines.ReadLine()) {
-    if (skip()) continue;
-    if (count < bound) {
-      read();
-      ++count;
-    } else {
-      over = true;
-    }
-  }
-  if (over)
-    StdOut().Warning("The document holds more than " + std::to_string(bound) + " " + what + "; only the first " +
-                     std::to_string(bound) + " were read.");
-  return !over;
+  const int32_t over = ReadSection(
+      lines, refusals, [&] { return count >= bound; },
+      [&] {
+        read();
+        ++count;
+      },
+      skip);
+  if (over > 0) WarnOverBound(DocumentName(lines, true), bound, what, over);
+  return over == 0;
 }
 
 template <class ReadRecord>
-bool ReadBounded(shared::TTabLines& lines, int32_t bound, const std::string& what, ReadRecord read) {
-  return ReadBounded(lines, bound, what, read, [] { return false; });
+bool ReadBounded(shared::TTabLines& lines, TRefusals& refusals, int32_t bound, const std::string& what,
+                 ReadRecord read) {
+  return ReadBounded(lines, refusals, bound, what, read, [] { return false; });
 }
 
 // The letter a joint record's first field names, as the joint takes it; a blank for none.
@@ -84,7 +80,8 @@ char RecordLetter(const shared::TTabLines& lines) {
 std::array<int32_t, 256> LastJointRecords(shared::TTabLines& lines) {
   std::array<int32_t, 256> last;
   last.fill(-1);
-  while (lines.ReadLine()) last[static_cast<unsigned char>(RecordLetter(lines))] = lines.ReadPosition;
+  while (lines.ReadLine())
+    if (!IsBlankRecord(lines)) last[static_cast<unsigned char>(RecordLetter(lines))] = lines.ReadPosition;
   return last;
 }
 
@@ -93,11 +90,6 @@ bool SameText(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
-}
-
-std::string Capitalised(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
 }
 
 // A last line of digits alone is the checksum line the store appends on saving. Hand-written
@@ -113,16 +105,21 @@ bool ChecksumMismatch(const shared::TTabLines& lines) {
 }
 
 // Names of sections opened by "[Name>" and not closed by "<Name]" before the next section
-// opens or the text ends: what a document cut off in the middle leaves.
+// opens or the text ends, in quotes with the line that opens them: what a document cut off in
+// the middle leaves.
 std::vector<std::string> UnendedSections(const shared::TTabLines& lines) {
   std::vector<std::string> unended;
   std::string open;
+  size_t openLine = 0;
   bool inSection = false;
-  for (const std::string& line : lines.Lines) {
+  const auto named = [&] { return "\"" + open + "\" (line " + std::to_string(openLine + 1) + ")"; };
+  for (size_t i = 0; i < lines.Lines.size(); ++i) {
+    const std::string& line = lines.Lines[i];
     const bool starts = line.size() >= 2 && line.front() == '[' && line.back() == '>';
     if (starts) {
-      if (inSection) unended.push_back(open);
+      if (inSection) unended.push_back(named());
       open = line.substr(1, line.size() - 2);
+      openLine = i;
       inSection = true;
     } else if (inSection && line.size() == open.size() + 2 && line.front() == '<' && line.back() == ']' &&
                SameText(line.substr(1, open.size()), open)) {
@@ -131,7 +128,7 @@ std::vector<std::string> UnendedSections(const shared::TTabLines& lines) {
       inSection = false;
     }
   }
-  if (inSection) unended.push_back(open);
+  if (inSection) unended.push_back(named());
   return unended;
 }
 
@@ -219,12 +216,13 @@ bool TAniMechanism::ReadContent(shared::TTabLines& lines) {
   const std::vector<std::string> unended = UnendedSections(lines);
   if (!unended.empty()) {
     std::string list;
-    for (const std::string& section : unended) list += (list.empty() ? "\"" : ", \"") + section + "\"";
-    StdOut().Warning(Capitalised(document) + " is cut short: " + (unended.size() == 1 ? "the section " : "the sections ") +
+    for (const std::string& section : unended) list += (list.empty() ? "" : ", ") + section;
+    StdOut().Warning(DocumentName(lines, true) + " is cut short: " + (unended.size() == 1 ? "the section " : "the sections ") +
                      list + (unended.size() == 1 ? " has" : " have") + " no end mark.");
     whole = false;
   }
-  int32_t shortRecords = 0;
+  // Records that lack fields they cannot do without, told once for joints and links.
+  TRefusals shortRecords(lines);
 
   Inputs.clear();
   Joints.clear();
@@ -234,9 +232,10 @@ bool TAniMechanism::ReadContent(shared::TTabLines& lines) {
     lines.FindSection(kJointsSection);
     TRefusals refusals(lines);
     auto read = [&] {
-      if (lines.FieldCount < kJointFields) ++shortRecords;
+      const bool cut = lines.FieldCount < kJointFields;
       const char c = JointLetter(lines.GetString(""));
       const std::string joint = JointName(c);
+      if (cut) shortRecords.Short(joint);
       const double x = refusals.Value(lines.GetFloat(0), kCoordinateBound, "x of " + joint);
       const double y = refusals.Value(lines.GetFloat(0), kCoordinateBound, "y of " + joint);
       const bool trace = lines.GetBool(false);
@@ -256,16 +255,18 @@ bool TAniMechanism::ReadContent(shared::TTabLines& lines) {
       refusals.Duplicate(JointName(c));
       return true;
     };
-    whole &= ReadBounded(lines, kMaxJoints, "joints", read, skip);
+    whole &= ReadBounded(lines, refusals, kMaxJoints, "joints", read, skip);
     whole &= refusals.Report("the joints");
   }
 
   Links.clear();
   if (lines.FindSection(kLinksSection)) {
     const int32_t fields = version == kFileFormatVersion ? kLinkFields : kOldLinkFields;
-    whole &= ReadBounded(lines, kMaxLinks, "links", [&] {
-      if (lines.FieldCount < fields) ++shortRecords;
+    TRefusals refusals(lines);
+    whole &= ReadBounded(lines, refusals, kMaxLinks, "links", [&] {
+      const bool cut = lines.FieldCount < fields;
       const std::string name = lines.GetString("");
+      if (cut) shortRecords.Short("link " + name);
       const std::string kinds = version == kFileFormatVersion ? lines.GetString("") : kOldKinds;
       const bool kinematics = lines.GetBool(false);
       const bool icLink = lines.GetBool(false);
@@ -277,25 +278,24 @@ bool TAniMechanism::ReadContent(shared::TTabLines& lines) {
           link.Kind[1] = kind == TAniLink::kSlider ? TAniLink::kSlider : TAniLink::kPin;
       }
     });
+    whole &= refusals.Report("the links");
   }
 
   Dyads.clear();
   if (lines.FindSection(kDyadsSection)) {
     // A dyad without its second link is written with an empty last field, which reads back as
     // no field: dyad records cannot tell a cut.
-    whole &= ReadBounded(lines, kMaxDyads, "dyads", [&] {
+    TRefusals refusals(lines);
+    whole &= ReadBounded(lines, refusals, kMaxDyads, "dyads", [&] {
       const std::string first = lines.GetString("");
       const std::string second = lines.GetString("");
       AddDyad(first, second);
     });
+    whole &= refusals.Report("the dyads");
   }
 
   RebuildTopology();
-  if (shortRecords > 0) {
-    StdOut().Warning(std::to_string(shortRecords) + (shortRecords == 1 ? " record of " : " records of ") + document +
-                     (shortRecords == 1 ? " is" : " are") + " cut short; what is missing was taken as 0.");
-    whole = false;
-  }
+  whole &= shortRecords.Report("the document");
   std::string dangling;
   for (const auto& link : Links) {
     for (int32_t k = 0; k < link->JointCount; ++k) {

@@ -75,6 +75,57 @@ TDyadSide LoadSide(TAniMechanism& m, const TAniLink& link, int32_t common, AddPo
   return side;
 }
 
+std::string LetterOf(const TAniMechanism& m, int32_t j) { return std::string(1, static_cast<char>(m.Joint(j).Letter)); }
+
+// Why the dyad of the plan cannot leave its design, as the standstill message ends.
+std::string StandstillReason(const TAniMechanism& m, TDyadDegeneracy degeneracy, const TDyadPlan& plan) {
+  const std::string base1 = LetterOf(m, plan.Side1.Base), base2 = LetterOf(m, plan.Side2.Base);
+  switch (degeneracy) {
+    case TDyadDegeneracy::BasesCoincide:
+      return "is degenerate (its base joints " + base1 + " and " + base2 + " coincide)";
+    case TDyadDegeneracy::CommonOnBase1:
+      return "is degenerate (its joint " + LetterOf(m, plan.Common) + " lies on its base joint " + base1 + ")";
+    case TDyadDegeneracy::CommonOnBase2:
+      return "is degenerate (its joint " + LetterOf(m, plan.Common) + " lies on its base joint " + base2 + ")";
+    case TDyadDegeneracy::None:
+      break;
+  }
+  return "cannot close";
+}
+
+// Whether the bases of the dyad stand at their design positions at step k, within rounding of the
+// dyad's size.
+bool BackAtDesign(const TAniMechanism& m, const TDyadPlan& plan, int32_t k) {
+  const TComplex common = DesignOf(m.Joint(plan.Common));
+  const auto apart = [](const TComplex& p, const TComplex& q) { return std::hypot(p.X - q.X, p.Y - q.Y); };
+  double size = 0;
+  for (const int32_t base : {plan.Side1.Base, plan.Side2.Base}) size += apart(DesignOf(m.Joint(base)), common);
+  for (const int32_t base : {plan.Side1.Base, plan.Side2.Base}) {
+    if (!(apart(PositionAt(m.Joint(base), k), DesignOf(m.Joint(base))) <= 1e-9 * size)) return false;
+  }
+  return true;
+}
+
+// The joints the dyad moves, a sliding side's base among them, at their design positions at step k.
+void PoseAsDesigned(TAniMechanism& m, const TDyadPlan& plan, int32_t k) {
+  const auto place = [&m, k](int32_t j) {
+    TAniJoint& joint = m.Joint(j);
+    StorePosition(joint, k, DesignOf(joint));
+    joint.Placed = 1;
+  };
+  for (const TDyadSide* side : {&plan.Side1, &plan.Side2})
+    for (int32_t i = 0; i < side->MovedCount; ++i) place(side->Moved[i]);
+  if (plan.Slider2) place(plan.Side2.Base);
+}
+
+// How far the line from joint `from` to joint `to` turned from step k0 to step k1, within half a turn.
+double TurnBetween(const TAniMechanism& m, int32_t from, int32_t to, int32_t k0, int32_t k1) {
+  const TComplex a0 = PositionAt(m.Joint(from), k0), b0 = PositionAt(m.Joint(to), k0);
+  const TComplex a1 = PositionAt(m.Joint(from), k1), b1 = PositionAt(m.Joint(to), k1);
+  const double ux = b0.X - a0.X, uy = b0.Y - a0.Y, vx = b1.X - a1.X, vy = b1.Y - a1.Y;
+  return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+}
+
 // Assembles dyad d at every step 1..Len; where it cannot close the motion range ends.
 void SolveDyad(TAniMechanism& m, int32_t d) {
   TAniDyad& dyad = m.Dyad(d);
@@ -117,6 +168,7 @@ void SolveDyad(TAniMechanism& m, int32_t d) {
   };
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   double before = kNone, from = reach(0), to = m.Len >= 1 ? reach(1) : kNone;
+  const bool deadDesign = solver.DeadAt(from);
   for (int32_t k = 1; k <= m.Len; ++k) {
     const double after = k < m.Len ? reach(k + 1) : kNone;
     const auto between = [&](double t) {
@@ -125,9 +177,25 @@ void SolveDyad(TAniMechanism& m, int32_t d) {
     };
     solver.RestoreCounts();
     solver.SetBases(PositionAt(base1, k), PositionAt(base2, k));
-    if (!solver.Assemble() || !solver.StaysClosed(before, from, to, after, between)) {
+    // A design at a dead point (the dyad straight) may move off it, on the left branch.
+    const bool closes = k == 1 && deadDesign
+                            ? solver.Assemble() && solver.LeavesDeadPoint(from, to, after, between)
+                            : solver.Degeneracy() == TDyadDegeneracy::None && solver.Assemble() &&
+                                  solver.StaysClosed(before, from, to, after, between);
+    // Brought back to that design by the last step, as a periodic input brings it, the linkage
+    // comes to the dead point it left: the pose there is the design's.
+    if (!closes && deadDesign && k == m.N && k > 1 && BackAtDesign(m, plan, k) &&
+        solver.LeavesDeadPoint(to, from, before, [&](double t) { return between(1 - t); })) {
+      PoseAsDesigned(m, plan, k);
+      link1.SetAngle(k, TurnBetween(m, side1.Base, plan.Common, k - 1, k));
+      link2.SetAngle(k, TurnBetween(m, side2.Base, plan.Common, k - 1, k));
+      dyad.Angle[k] = dyad.Angle[0];
+      break;
+    }
+    if (!closes) {
       m.Len = k - 1;
       m.ClosingDyad = d;
+      if (k == 1) m.ClosingReason = StandstillReason(m, solver.Degeneracy(), plan);
       break;
     }
     before = from;
@@ -350,6 +418,7 @@ void TAniMechanism::Calculate() {
   if (!Links.empty()) PlaceFrameAndDrivers(*this);
   Len = N;
   ClosingDyad = -1;
+  ClosingReason.clear();
   Between.Clear();
   for (int32_t d = 0; d < DyadCount(); ++d) SolveDyad(*this, d);
   for (auto& joint : Joints) {
@@ -365,8 +434,8 @@ void TAniMechanism::Calculate() {
 
 std::string TAniMechanism::StandstillText() const {
   if (Len > 0 || ClosingDyad < 0 || ClosingDyad >= DyadCount()) return {};
-  return "The linkage cannot move from its design: the dyad " + Dyads[ClosingDyad]->Caption() +
-         " cannot close.";
+  return "The linkage cannot move from its design: the dyad " + Dyads[ClosingDyad]->Caption() + " " +
+         ClosingReason + ".";
 }
 
 void TAniMechanism::FrameToDesign() {

@@ -223,18 +223,17 @@ bool TAreaList::ReadTabLines(shared::TTabLines& lines) {
   Clear();
   if (!lines.FindSection(Name)) return true;
   TRefusals refusals(lines);
-  const bool over = ReadItems(Items, lines, kMaxAreas, refusals, [&](const TArea& a, int32_t record) {
-    const std::string area = "area " + std::to_string(record);
-    return refusals.Record(a.MinCorner.X, kCoordinateBound, area) &&
-           refusals.Record(a.MinCorner.Y, kCoordinateBound, area) &&
-           refusals.Record(a.MaxCorner.X, kCoordinateBound, area) &&
-           refusals.Record(a.MaxCorner.Y, kCoordinateBound, area);
-  });
+  const int32_t over =
+      ReadItems(Items, lines, kMaxAreas, refusals, [&](const TArea& a, int32_t record, const TNumberFields& f) {
+        const std::string area = "area " + std::to_string(record);
+        return refusals.Record(a.MinCorner.X, kCoordinateBound, area, f.Number(0)) &&
+               refusals.Record(a.MinCorner.Y, kCoordinateBound, area, f.Number(1)) &&
+               refusals.Record(a.MaxCorner.X, kCoordinateBound, area, f.Number(2)) &&
+               refusals.Record(a.MaxCorner.Y, kCoordinateBound, area, f.Number(3));
+      });
   if (!Items.empty()) Modified = true;
-  if (over)
-    StdOut().Warning("The document holds more than " + std::to_string(kMaxAreas) + " areas; only the first " +
-                     std::to_string(kMaxAreas) + " were read.");
-  return refusals.Report("the areas") && !over;
+  if (over > 0) WarnOverBound(DocumentName(lines, true), kMaxAreas, "areas", over);
+  return refusals.Report("the areas") && over == 0;
 }
 
 void TAreaList::WriteTabLines(shared::TTabLines& lines) const {

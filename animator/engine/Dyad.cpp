@@ -44,6 +44,8 @@ void UnitRatio(TComplex& out, const TComplex& a, const TComplex& b) {
 
 // A reach closer to a limit than this share of the closing range is a straight pose within rounding.
 constexpr double kStraightShare = 1e-9;
+// A joint off the base line by less than this share (squared) of the sides' lengths is on it.
+constexpr double kOnLineShare = 1e-24;
 // The Hermite cubic's end-slope weights never exceed this on 0..1: a bound on how far it bulges.
 constexpr double kSlopeBulge = 4.0 / 27;
 // Paths that come closer to a limit than this share of the closing range are looked at closely
@@ -94,10 +96,20 @@ bool TDyad::FinishLoading() {
   SavedCount2 = Count2;
   Loaded = HasBase1 && HasBase2 && Common1 >= 1 && Common2 >= 1;
   ReachLow = ReachHigh = ClosedLow = ClosedHigh = 0;
+  Degenerate = TDyadDegeneracy::None;
   Set(SlideDirection, 0, 0);
   Set(SlideOffset, 0, 0);
   if (!Loaded) return false;
   const double a = P[Common1].Abs(), b = Q[Common2].Abs();
+  // Within rounding of the dyad's size: a side without length, or two pins at one place, leave
+  // the common joint's place open.
+  const double size = kStraightShare * (a + b);
+  if (!(a > size))
+    Degenerate = TDyadDegeneracy::CommonOnBase1;
+  else if (!(b > size))
+    Degenerate = TDyadDegeneracy::CommonOnBase2;
+  else if (!(Slider1 || Slider2) && !(std::hypot(Q[0].X - P[0].X, Q[0].Y - P[0].Y) > size))
+    Degenerate = TDyadDegeneracy::BasesCoincide;
   if (Slider1 || Slider2) {
     // Side 2 keeps its design direction, so the common joint keeps its offset along it from
     // base 2; side 1 reaches that far either way.
@@ -159,10 +171,14 @@ bool TDyad::Assemble() {
   return Result;
 }
 
-// +1 when the common joint lay to the left of base 1 -> base 2 in the previous pose (or on the line).
+// +1 when the common joint lay to the left of base 1 -> base 2 in the previous pose, or on the
+// line within rounding: a dyad straight at its design takes the left branch whatever the last
+// digits of its coordinates say, at any size.
 double TDyad::BranchSign() {
   const double fx = A0.X + B0.X, fy = A0.Y + B0.Y;
-  return fx * A0.Y - fy * A0.X >= 0 ? 1.0 : -1.0;
+  const double cross = fx * A0.Y - fy * A0.X;
+  const double scale = kOnLineShare * (fx * fx + fy * fy) * (A0.X * A0.X + A0.Y * A0.Y);
+  return cross >= 0 || cross * cross <= scale ? 1.0 : -1.0;
 }
 
 bool TDyad::PinPin() {

@@ -22,9 +22,9 @@ void TInputFunction::WriteTabLines(shared::TTabLines& lines) const {
   lines.EndSection();
 }
 
-// A missing field reads as 0; a line whose duration or displacement lies beyond what can be
-// typed, or that leaves no usable section, is dropped with a warning, and lines beyond the
-// eleventh are refused.
+// A missing field reads as 0; a blank line is dropped; a line whose duration or displacement is
+// no number or lies beyond what can be typed, or that leaves no usable section, is dropped with a
+// warning, and lines beyond the eleventh are refused.
 bool TInputFunction::ReadTabLines(shared::TTabLines& lines) {
   const bool found = lines.FindSection(SectionName());
   Clear();
@@ -34,25 +34,31 @@ bool TInputFunction::ReadTabLines(shared::TTabLines& lines) {
   // A law holds kMaxSections sections. Once it is full, or as many records were dropped, the
   // rest is passed over with one warning, so a long run of bad records cannot fill the log.
   int32_t dropped = 0;
-  bool over = false;
-  while (lines.ReadLine()) {
-    if (fCount >= kMaxSections || dropped >= kMaxSections) {
-      over = true;
-      continue;
-    }
-    const int32_t law = lines.GetInt(0);
-    const double duration = lines.GetFloat(0.0);
-    const double displacement = lines.GetFloat(0.0);
-    const std::string record = "section " + std::to_string(fCount + dropped) + " of " + SectionName();
-    if (!refusals.Record(duration, kDurationBound, record) ||
-        !refusals.Record(displacement, travel, record) || !AddSection(law, duration, displacement))
-      ++dropped;
+  const int32_t over = ReadSection(
+      lines, refusals, [&] { return fCount >= kMaxSections || dropped >= kMaxSections; },
+      [&] {
+        const TNumberFields numbers(lines);
+        const int32_t unread = lines.UnreadNumbers;
+        const int32_t law = lines.GetInt(0);
+        const double duration = lines.GetFloat(0.0);
+        const double displacement = lines.GetFloat(0.0);
+        const std::string record = "section " + std::to_string(fCount + dropped) + " of " + SectionName();
+        const bool typed = refusals.Record(duration, kDurationBound, record, numbers.Number(1)) &&
+                           refusals.Record(displacement, travel, record, numbers.Number(2));
+        // What the fields of a record refused held is told with the record.
+        if (!typed) lines.UnreadNumbers = unread;
+        if (!typed || !AddSection(law, duration, displacement)) ++dropped;
+      });
+  const bool clean = refusals.Report(SectionName());
+  if (over > 0) {
+    const std::string holder = SectionName() + " of " + DocumentName(lines);
+    if (fCount >= kMaxSections)
+      WarnOverBound(holder, kMaxSections, "sections", over);
+    else
+      StdOut().Warning(holder + " has more bad records than " + std::to_string(kMaxSections) +
+                       " sections; the rest from line " + std::to_string(over) + " on was passed over.");
   }
-  refusals.Report(SectionName());
-  if (over)
-    StdOut().Warning(SectionName() + (fCount >= kMaxSections ? " holds more than " : " has more bad records than ") +
-                     std::to_string(kMaxSections) + " sections; the rest was not read.");
-  return dropped == 0 && !over;
+  return clean && dropped == 0 && over == 0;
 }
 
 }  // namespace quillon

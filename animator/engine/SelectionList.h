@@ -46,27 +46,26 @@ void AppendItem(TOwnedItems<T>& items, std::unique_ptr<T> item, bool selectOnAdd
 // Reads the records of the section that lines stands in, the first `most` of them: each appended
 // numbered and not selected, as its record leaves it, rather than through AppendItem, whose
 // deselecting the whole list for every record made reading quadratic. A blank record is dropped
-// and told to refusals; an item that keep(item, record number from 0) refuses is dropped too.
-// True when there were more.
+// and told to refusals; an item that keep(item, record number from 0, which of its fields held a
+// number) refuses is dropped too, and what its fields held is told by keep alone. Answers the
+// line of the first record passed over for the bound, 0 when there were no more.
 template <class T, class Keep>
-bool ReadItems(TOwnedItems<T>& items, shared::TTabLines& lines, size_t most, TRefusals& refusals, Keep keep) {
-  bool over = false;
-  for (int32_t record = 0; lines.ReadLine(); ++record) {
-    if (IsBlankRecord(lines)) {
-      refusals.Blank();
-      continue;
-    }
-    if (items.size() >= most) {
-      over = true;
-      continue;
-    }
-    auto item = std::make_unique<T>();
-    item->ReadTabLine(lines);
-    if (!keep(*item, record)) continue;
-    item->Id = static_cast<int32_t>(items.size());
-    items.push_back(std::move(item));
-  }
-  return over;
+int32_t ReadItems(TOwnedItems<T>& items, shared::TTabLines& lines, size_t most, TRefusals& refusals, Keep keep) {
+  int32_t record = 0;
+  return ReadSection(
+      lines, refusals, [&] { return items.size() >= most; },
+      [&] {
+        const TNumberFields numbers(lines);
+        const int32_t unread = lines.UnreadNumbers;
+        auto item = std::make_unique<T>();
+        item->ReadTabLine(lines);
+        if (!keep(*item, record++, numbers)) {
+          lines.UnreadNumbers = unread;
+          return;
+        }
+        item->Id = static_cast<int32_t>(items.size());
+        items.push_back(std::move(item));
+      });
 }
 
 // Removes item i and numbers the rest again; false outside the list.

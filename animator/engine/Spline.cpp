@@ -281,17 +281,18 @@ bool TSpline::ReadTabLines(shared::TTabLines& lines) {
   OutEnabled = OutWeight > 0;
   // Beyond these the tangents and the lengths of the curve overflow, and the deviations and the
   // saved record with them.
-  const bool over = ReadItems(Points, lines, kMaxPoints, refusals, [&](const TPrePoint& p, int32_t record) {
-    const std::string point = "curve point " + std::to_string(record);
-    return refusals.Record(p.X, kCoordinateBound, point) && refusals.Record(p.Y, kCoordinateBound, point) &&
-           refusals.Record(p.In, kTravelBound, point) && refusals.Record(p.Out, kTravelBound, point);
-  });
+  const int32_t over =
+      ReadItems(Points, lines, kMaxPoints, refusals, [&](const TPrePoint& p, int32_t record, const TNumberFields& f) {
+        const std::string point = "curve point " + std::to_string(record);
+        return refusals.Record(p.X, kCoordinateBound, point, f.Number(0)) &&
+               refusals.Record(p.Y, kCoordinateBound, point, f.Number(1)) &&
+               refusals.Record(p.In, kTravelBound, point, f.Number(4)) &&
+               refusals.Record(p.Out, kTravelBound, point, f.Number(5));
+      });
   if (!Points.empty()) Modified = true;
-  if (over)
-    StdOut().Warning("The curve holds more than " + std::to_string(kMaxPoints) + " points; only the first " +
-                     std::to_string(kMaxPoints) + " were read.");
+  if (over > 0) WarnOverBound("The curve of " + DocumentName(lines), kMaxPoints, "points", over);
   Rebuild();
-  return refusals.Report("the curve") && !over;
+  return refusals.Report("the curve") && over == 0;
 }
 
 void TSpline::WriteTabLines(shared::TTabLines& lines) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animator/engine/AniMechanism.h"
@@ -88,7 +89,7 @@ inline std::vector<TCase> Cases() {
   };
   const auto appended = [&clean](size_t ahead) { return std::to_string(clean.size() + 2 + ahead); };
   const std::string huge = " 1.79000000000000E+0308";
-  return {
+  std::vector<TCase> cases{
       {"whole, with its checksum", [](std::vector<std::string> l) { return WithChecksum(l); }, {}},
       // Written by hand: no checksum line at all, and joints without their flags.
       {"by hand, without a checksum",
@@ -118,8 +119,9 @@ inline std::vector<TCase> Cases() {
          l[c] = l[c].substr(0, l[c].find('\t', 2));
          return WithoutChecksum(l);
        },
-       {"[Warning] @ is cut short: the section \"Joints\" has no end mark.",
-        "[Warning] 1 record of @ is cut short; what is missing was taken as 0."}},
+       {"[Warning] @ is cut short: the section \"Joints\" (line " + line("[Joints>") + ") has no end mark.",
+        "[Warning] 1 record of @ is cut short; what is missing was taken as 0: joint C (line " + line("C\t") +
+            ")."}},
       {"link letter that names no joint",
        [](std::vector<std::string> l) {
          const size_t cd = LineStarting(l, "CD\t");
@@ -185,13 +187,44 @@ inline std::vector<TCase> Cases() {
          records.insert(records.end(), {"\t", " \t "});
          return WithChecksum(WithSection(l, "Curve", records));
        },
-       {"[Warning] 3002 blank records of the curve in @ were dropped."}},
+       {"[Warning] 3002 blank records of the curve in @ were dropped: lines " + appended(3) + ", " + appended(4) +
+        ", " + appended(5) + ", " + appended(6) + ", " + appended(7) + " and 2997 more."}},
       {"area beyond the typed bounds",
        [](std::vector<std::string> l) {
          return WithChecksum(WithSection(l, "Areas", {"0\t0\t1\t1", "0\t0\t1\t1E7\tAB"}));
        },
        {"[Warning] 1 record of @ outside -1E6 m to 1E6 m was dropped: area 1 (line " + appended(1) + ")."}},
+      // A value that is no number drops its record as one beyond the bounds does: taken as 0 it
+      // would put a point where the curve has none.
+      {"curve point that is no number",
+       [](std::vector<std::string> l) {
+         return WithChecksum(WithSection(l, "Curve", {"0\t0\t0\t0\t0\t0", "0\t0", "0.1\tNAN", "0.1\t0.1"}));
+       },
+       {"[Warning] 1 record of @ with a value that is no number was dropped: curve point 1 (line " + appended(2) +
+        ")."}},
+      {"law section beyond the double range",
+       [](std::vector<std::string> l) {
+         const size_t a = LineStarting(l, "[Input A>") + 2;
+         l.insert(l.begin() + static_cast<std::ptrdiff_t>(a), "0\t 1.00000000000000E+0000\t1E309");
+         return WithChecksum(l);
+       },
+       {"[Warning] 1 record of @ with a value that is no number was dropped: section 1 of Input A (line " +
+        line("[Input A>", 2) + ")."}},
   };
+  // A blank record in each list no editor leaves blank: dropped, naming its line.
+  const std::pair<const char*, const char*> blanks[] = {
+      {"[Joints>", "the joints"}, {"[Links>", "the links"}, {"[Dyads>", "the dyads"}, {"[Input A>", "Input A"}};
+  for (const auto& [section, named] : blanks) {
+    const std::string at = section;
+    cases.push_back({section,
+                     [at](std::vector<std::string> l) {
+                       l.insert(l.begin() + static_cast<std::ptrdiff_t>(LineStarting(l, at) + 2), " \t ");
+                       return WithChecksum(l);
+                     },
+                     {std::string("[Warning] 1 blank record of ") + named + " in @ was dropped: line " +
+                      line(section, 2) + "."}});
+  }
+  return cases;
 }
 
 inline std::vector<std::string> Expected(const TCase& c, const std::string& file) {

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
@@ -139,6 +140,22 @@ TEST_F(DocumentBoundsTest, ValuesBeyondTheTypedBoundsReachNoSolutionTableReportO
        [](const TAniMechanism& m) { return double(m.Input(0).Count()); }, 0},
       {"law lasting 1E-300 s", [](std::vector<std::string>& l) { SetField(l, "[Input A>", 1, 1, "1E-300"); },
        [](const TAniMechanism& m) { return double(m.Input(0).Count()); }, 0},
+      // Text that is no number drops its record as a value beyond the bounds does: read as 0 it
+      // put a point on the x axis, far off the curve, and made a law section without motion.
+      {"curve point at y NAN", [](std::vector<std::string>& l) { SetField(l, "[Curve>", 3, 1, "NAN"); },
+       [](const TAniMechanism& m) { return double(m.Curve.PointCount()); }, 3},
+      {"curve point at y -INF", [](std::vector<std::string>& l) { SetField(l, "[Curve>", 3, 1, "-INF"); },
+       [](const TAniMechanism& m) { return double(m.Curve.PointCount()); }, 3},
+      {"curve point at y 1E309", [](std::vector<std::string>& l) { SetField(l, "[Curve>", 3, 1, "1E309"); },
+       [](const TAniMechanism& m) { return double(m.Curve.PointCount()); }, 3},
+      {"curve point turned by nan", [](std::vector<std::string>& l) { SetField(l, "[Curve>", 2, 4, "nan"); },
+       [](const TAniMechanism& m) { return double(m.Curve.PointCount()); }, 3},
+      {"law turning by 1E309", [](std::vector<std::string>& l) { SetField(l, "[Input A>", 1, 2, "1E309"); },
+       [](const TAniMechanism& m) { return double(m.Input(0).Count()); }, 0},
+      {"law lasting abc s", [](std::vector<std::string>& l) { SetField(l, "[Input A>", 1, 1, "abc"); },
+       [](const TAniMechanism& m) { return double(m.Input(0).Count()); }, 0},
+      {"area corner at INF", [](std::vector<std::string>& l) { SetField(l, "[Areas>", 1, 3, "INF"); },
+       [](const TAniMechanism& m) { return double(m.Areas.Count()); }, 0},
       {"drawing placed at -1E308 m",
        [](std::vector<std::string>& l) { SetField(l, "[DXF>", 2, 2, "-1E308"); },
        [](const TAniMechanism& m) { return m.Link(1).Drawing->Transform.OffsetX; }, 0},
@@ -260,6 +277,37 @@ TEST_F(DocumentBoundsTest, JointsSharingALetterKeepTheLastOne) {
   EXPECT_EQ(enginetest::Saved(m), enginetest::Saved(preset));
 }
 
+// A blank record in every list of a document is dropped with one warning per list naming its
+// line, and the linkage reads as it was without them: no joint " " at the origin, no nameless link
+// taking the drawing of the link after it, no empty dyad, no law section refused for its duration.
+TEST_F(DocumentBoundsTest, BlankRecordsOfEveryListAreDroppedNamingTheirLines) {
+  std::vector<std::string> clean = FourBarWithCurveLines();
+  // The coupler BCE's drawing is anchored at E: a link record more before it would take it.
+  SetField(clean, "[DXF>", 3, 1, "E");
+  std::vector<std::string> text = clean;
+  std::vector<std::string> expected;
+  const std::pair<const char*, const char*> lists[] = {{"[Joints>", "the joints"}, {"[Links>", "the links"},
+                                                       {"[Dyads>", "the dyads"},   {"[Input A>", "Input A"},
+                                                       {"[Curve>", "the curve"},   {"[Areas>", "the areas"}};
+  for (const auto& [section, named] : lists) {
+    // Before the list's first record, which for the curve is its header.
+    const size_t at = LineStarting(text, section) + (std::string(section) == "[Curve>" ? 2 : 1);
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), " ");
+    expected.push_back(std::string("[Warning] 1 blank record of ") + named + " in \"" + kFile +
+                       "\" was dropped: line " + std::to_string(at + 1) + ".");
+  }
+  TAniMechanism m;
+  enginetest::TLogCapture log;
+  EXPECT_FALSE(Load(m, text));
+  EXPECT_EQ(log.sink.lines, expected);
+  TAniMechanism whole;
+  log.sink.ClearLines();
+  EXPECT_TRUE(Load(whole, clean));
+  EXPECT_EQ(log.sink.lines, std::vector<std::string>{});
+  EXPECT_EQ(m.Link(2).AnchorLetter(), "E");
+  EXPECT_EQ(enginetest::Saved(m), enginetest::Saved(whole));
+}
+
 // Names other than letters may make more than 26 joints of different names: the first 26 are
 // read, with one warning, as ever.
 TEST_F(DocumentBoundsTest, MoreThan26JointsOfDifferentNamesAreReadUpToTheBound) {
@@ -272,7 +320,8 @@ TEST_F(DocumentBoundsTest, MoreThan26JointsOfDifferentNamesAreReadUpToTheBound) 
   EXPECT_FALSE(Load(m, text));
   EXPECT_EQ(log.sink.lines,
             std::vector<std::string>{
-                "[Warning] The document holds more than 26 joints; only the first 26 were read."});
+                "[Warning] \"/tmp/bounds.mech\" holds more than 26 joints; only the first 26 were read, the rest "
+                "from line 31 on was passed over."});
   ASSERT_EQ(m.JointCount(), TAniMechanism::kMaxJoints);
   EXPECT_EQ(m.Joint(25).Letter, 'Z');
 }

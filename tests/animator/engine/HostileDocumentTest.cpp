@@ -48,11 +48,11 @@ std::string Named(const char* file) { return "\"" + (kHostile / file).string() +
 TEST(HostileDocumentTest, ReadUpToTheBoundsWithWarningsSolveAndSaveStably) {
   const std::string noDrawing = (kHostile / "a:b.dxf").string() + " does not exist!";
   const THostileCase cases[] = {
-      // 48 of the links read are blank lines.
+      // 300 blank lines among the links: none is a link.
       {"blank-links.mech",
-       {"[Warning] The document holds more than 52 links; only the first 52 were read.",
-        "[Warning] 48 records of " + Named("blank-links.mech") + " are cut short; what is missing was taken as 0."},
-       5, 52, 1, 1, 0, 0},
+       {"[Warning] 300 blank records of the links in " + Named("blank-links.mech") +
+        " were dropped: lines 16, 17, 18, 19, 20 and 295 more."},
+       5, 4, 1, 1, 0, 0},
       // 300 joints, each letter many times over: the last of each is read.
       {"input-joints.mech",
        {"[Warning] 274 records of " + Named("input-joints.mech") +
@@ -61,20 +61,30 @@ TEST(HostileDocumentTest, ReadUpToTheBoundsWithWarningsSolveAndSaveStably) {
        26, 4, 1, 26, 0, 0},
       // Blank lines: no points at the origin.
       {"curve-points.mech",
-       {"[Warning] 3000 blank records of the curve in " + Named("curve-points.mech") + " were dropped."},
+       {"[Warning] 3000 blank records of the curve in " + Named("curve-points.mech") +
+        " were dropped: lines 31, 32, 33, 34, 35 and 2995 more."},
        5, 4, 1, 1, 0, 0},
       {"many-records.mech",
-       {"[Warning] The document holds more than 26 dyads; only the first 26 were read.",
-        "[Warning] Input A holds more than 11 sections; the rest was not read.",
-        "[Warning] 2000 blank records of the areas in " + Named("many-records.mech") + " were dropped."},
+       {"[Warning] " + Named("many-records.mech") +
+            " holds more than 26 dyads; only the first 26 were read, the rest from line 44 on was passed over.",
+        "[Warning] Input A of " + Named("many-records.mech") +
+            " holds more than 11 sections; only the first 11 were read, the rest from line 232 on was passed over.",
+        "[Warning] 2000 blank records of the areas in " + Named("many-records.mech") +
+            " were dropped: lines 830, 831, 832, 833, 834 and 1995 more."},
        5, 4, 26, 1, 0, 0},
-      // 10 joint co-ordinates, 3 law fields, 12 drawing placements, 27 curve and 4 area values;
-      // the law's section is left with a duration of 0.
+      // 10 joint co-ordinates, 12 drawing placements and 6 values of the curve's first record
+      // are taken as 0; the law's section, the curve points and the area, whose values are no
+      // numbers, are dropped as values beyond the bounds are.
       {"non-finite.mech",
        {"[Warning] 1 record of " + Named("non-finite.mech") +
-            " outside 1E-6 s to 1E6 s was dropped: section 0 of Input A (line 21).",
-        "[Warning] 56 values of " + Named("non-finite.mech") + " could not be read as numbers and were taken as 0."},
-       5, 4, 1, 1, 3, 1},
+            " with a value that is no number was dropped: section 0 of Input A (line 21).",
+        "[Warning] 3 records of " + Named("non-finite.mech") +
+            " with a value that is no number were dropped: curve point 0 (line 31), curve point 1 (line 32), "
+            "curve point 2 (line 33).",
+        "[Warning] 1 record of " + Named("non-finite.mech") +
+            " with a value that is no number was dropped: area 0 (line 36).",
+        "[Warning] 28 values of " + Named("non-finite.mech") + " could not be read as numbers and were taken as 0."},
+       5, 4, 1, 1, 0, 0},
       // The largest doubles: the joints' and the drawings' as 0, the law, the curve points and
       // the area dropped.
       {"huge-values.mech",
@@ -102,8 +112,9 @@ TEST(HostileDocumentTest, ReadUpToTheBoundsWithWarningsSolveAndSaveStably) {
             " outside -1E6 m to 1E6 m was dropped: area 0 (line 36)."},
        5, 4, 1, 1, 0, 0},
       {"cut-off.mech",
-       {"[Warning] " + Named("cut-off.mech") + " is cut short: the section \"Links\" has no end mark.",
-        "[Warning] 1 record of " + Named("cut-off.mech") + " is cut short; what is missing was taken as 0."},
+       {"[Warning] " + Named("cut-off.mech") + " is cut short: the section \"Links\" (line 11) has no end mark.",
+        "[Warning] 1 record of " + Named("cut-off.mech") +
+            " is cut short; what is missing was taken as 0: link BCE (line 14)."},
        5, 3, 0, 1, 0, 0},
       {"anchors.mech", {"[Warning] " + noDrawing}, 5, 4, 1, 1, 0, 0},
   };
@@ -153,7 +164,9 @@ TEST(HostileDocumentTest, CurvePointsPastTheBoundAreNotRead) {
   ASSERT_EQ(mechanism.Curve.PointCount(), bound);
   EXPECT_EQ(mechanism.Curve.Point(bound - 1).X, bound - 1);
   EXPECT_EQ(log.sink.lines,
-            std::vector<std::string>{"[Warning] The curve holds more than 10000 points; only the first 10000 were read."});
+            std::vector<std::string>{"[Warning] The curve of " + Named("saved.mech") +
+                                     " holds more than 10000 points; only the first 10000 were read, the rest from "
+                                     "line 10006 on was passed over."});
   TAniMechanism copy;
   LoadText(copy, SavedText(mechanism));
   EXPECT_EQ(SavedText(copy), SavedText(mechanism));

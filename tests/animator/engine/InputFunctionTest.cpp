@@ -495,9 +495,9 @@ TEST(InputFunctionRecordTest, BadRecordsAreDroppedOrRefused) {
   TInputFunction function;
   function.Letter = "A";
   function.ReadTabLines(store);
-  // "2 1.5": a dwell of 1.5 s; "3" and the empty line have no duration and are dropped with one
-  // warning naming them; the twelfth usable line finds the function full, and the rest is passed
-  // over with one warning.
+  // "2 1.5": a dwell of 1.5 s; "3" has no duration and is dropped with a warning naming it, the
+  // empty line with one of its own; the twelfth usable line finds the function full, and the rest
+  // is passed over with one warning naming where it starts.
   ASSERT_EQ(function.Count(), 11);
   EXPECT_EQ(function.Section(0)->Law(), 2);
   EXPECT_EQ(function.Section(0)->Displacement(), 0.0);
@@ -506,9 +506,11 @@ TEST(InputFunctionRecordTest, BadRecordsAreDroppedOrRefused) {
   EXPECT_NEAR(function.ValueOfStep(90), 2.0 + 9.0, 1e-12);
   EXPECT_EQ(log.sink.lines,
             (std::vector<std::string>{
-                "[Warning] 2 records of the document outside 1E-6 s to 1E6 s were dropped: "
-                "section 1 of Input A (line 3), section 2 of Input A (line 4).",
-                "[Warning] Input A holds more than 11 sections; the rest was not read."}));
+                "[Warning] 1 blank record of Input A in the document was dropped: line 4.",
+                "[Warning] 1 record of the document outside 1E-6 s to 1E6 s was dropped: "
+                "section 1 of Input A (line 3).",
+                "[Warning] Input A of the document holds more than 11 sections; only the first 11 were read, the "
+                "rest from line 15 on was passed over."}));
   for (double v : function.Table()) EXPECT_TRUE(std::isfinite(v));
 
   // Bad records stop being tried after as many as a law holds: a long run of them gives one
@@ -526,7 +528,8 @@ TEST(InputFunctionRecordTest, BadRecordsAreDroppedOrRefused) {
                 "section 0 of Input A (line 2), section 1 of Input A (line 3), "
                 "section 2 of Input A (line 4), section 3 of Input A (line 5), "
                 "section 4 of Input A (line 6) and 6 more.",
-                "[Warning] Input A has more bad records than 11 sections; the rest was not read."}));
+                "[Warning] Input A of the document has more bad records than 11 sections; the rest from line 13 "
+                "on was passed over."}));
 }
 
 TEST(InputFunctionReportTest, TextsAndHtmlTableInDisplayUnits) {

@@ -2,6 +2,7 @@
 // kinematics, instant centres, curve deviation, getters and the faults it stays clear of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -277,6 +278,125 @@ TEST(SolveTest, LinkageThatCannotLeaveItsDesignSaysWhichDyadCannotClose) {
   }
 }
 
+// A design with the dyad straight: crank 1 about A = (0, 0) from B = (0, -1), the rocker's pivot D
+// on the line y = -1. Stretched (D = (2, -1), C between B and D) the crank's turn shortens |BD|
+// from the sum of coupler and rocker until it reaches it again at 36.87 degrees; folded
+// (D = (-2, -1), C beyond D) it lengthens |BD| from their difference until 143.13 degrees. The
+// linkage runs that far by the closed form on the left branch, C straight on BD, a micrometre off
+// it or a tenth of a millimetre: at any step count and size, and turned by 30 degrees, where the
+// last digits of the straight design's coordinates lie either side of BD. A micrometre to the
+// right it runs on the right branch.
+TEST(SolveTest, DyadStraightAtItsDesignRunsWhereTheCrankTurnsItAway) {
+  struct TCase {
+    const char* name;
+    TPoint c, d;
+    double turn;  // degrees of crank to the far dead point
+    double left;  // offset of C to the left of B -> D, metres at size 1
+  };
+  const double far = 180 / kPi;
+  const TCase cases[] = {
+      {"stretched", {1.25, -1}, {2, -1}, 90 + std::atan2(3, 4) * far, 0},
+      {"stretched, 1e-6 off", {1.25, -1}, {2, -1}, 90 + std::atan2(3, 4) * far, 1e-6},
+      {"stretched, 1e-4 off", {1.25, -1}, {2, -1}, 90 + std::atan2(3, 4) * far, 1e-4},
+      {"stretched, 1e-6 right", {1.25, -1}, {2, -1}, 90 + std::atan2(3, 4) * far, -1e-6},
+      {"folded", {-3, -1}, {-2, -1}, 90 + (std::atan2(1, 2) + std::acos(-2 / std::sqrt(20))) * far, 0},
+      {"folded, 1e-6 off", {-3, -1}, {-2, -1}, 90 + (std::atan2(1, 2) + std::acos(-2 / std::sqrt(20))) * far,
+       1e-6},
+  };
+  for (const TCase& t : cases) {
+    for (const auto& [scale, turned] : {std::pair{1.0, 0.0}, {100.0, 0.0}, {0.01, 0.0}, {1.0, kPi / 6},
+                                         {100.0, kPi / 6}, {0.01, kPi / 6}}) {
+      const auto sized = [scale](TPoint p) { return TPoint{p.X * scale, p.Y * scale}; };
+      // Left of B -> D is +y for D to the right of B, -y for D to its left.
+      const double up = t.d.X > 0 ? t.left : -t.left;
+      const TPoint b0 = sized({0, -1}), c0 = sized({t.c.X, t.c.Y + up}), d = sized(t.d);
+      const TFourBar bar{{0, 0}, b0, c0, d, c0};
+      for (const int32_t n : {90, 720}) {
+        SCOPED_TRACE(testing::Message() << t.name << ", " << scale << " x, turned " << turned << ", " << n
+                                        << " steps");
+        // The last step before the far dead point, the crank turning 360 / n degrees a step.
+        const int32_t expected = static_cast<int32_t>(std::ceil(t.turn * n / 360)) - 1;
+        TPoint b, c, e;
+        ASSERT_TRUE(bar.Pose(2 * kPi * expected / n, b, c, e));
+        ASSERT_FALSE(bar.Pose(2 * kPi * (expected + 1) / n, b, c, e));
+        TAniMechanism m;
+        BuildFourBar(m, {0, 0}, Turn(b0, turned), Turn(c0, turned), Turn(d, turned));
+        m.SetPositionCount(n);
+        m.Calculate();
+        EXPECT_EQ(m.Len, expected);
+        EXPECT_EQ(m.StandstillText(), "");
+        for (int32_t k = 1; k <= std::min(m.Len, expected); ++k) {
+          ASSERT_TRUE(bar.Pose(2 * kPi * k / n, b, c, e));
+          c = Turn(c, turned);
+          const TPoint at = At(m, 'C', k);
+          ASSERT_NEAR(at.X, c.X, 1e-9 * scale) << k;
+          ASSERT_NEAR(at.Y, c.Y, 1e-9 * scale) << k;
+        }
+      }
+    }
+  }
+}
+
+// A toggle: crank 1 about A = (0, 0) from B = (0, -1), coupler and rocker of 1.5 straight up to
+// D = (0, 2), as far from B as the crank ever brings it. The linkage leaves the straight pose and
+// comes back to it only as the crank completes its turn: a whole, periodic cycle, step N the
+// design pose again and the coupler and rocker turned back to where they started.
+TEST(SolveTest, DyadStraightOnlyAtItsDesignRunsTheWholeCycle) {
+  for (const double scale : {1.0, 100.0, 0.01}) {
+    const TPoint b0{0, -scale}, c0{0, 0.5 * scale}, d{0, 2 * scale};
+    const TFourBar bar{{0, 0}, b0, c0, d, c0};
+    for (const int32_t n : {90, 720}) {
+      SCOPED_TRACE(testing::Message() << scale << " x, " << n << " steps");
+      TAniMechanism m;
+      BuildFourBar(m, {0, 0}, b0, c0, d);
+      m.SetPositionCount(n);
+      m.Calculate();
+      EXPECT_EQ(m.Len, n);
+      EXPECT_EQ(m.FullCycle, 1);
+      for (int32_t k = 1; k < n; ++k) {
+        TPoint b, c, e;
+        ASSERT_TRUE(bar.Pose(2 * kPi * k / n, b, c, e)) << k;
+        ExpectNear(At(m, 'C', k), c, 1e-9 * scale, "step " + std::to_string(k));
+      }
+      ExpectNear(At(m, 'C', n), c0, 0, "step N");
+      // Coupler and rocker.
+      EXPECT_NEAR(m.GetLinkValue(n, 0, 2), 0, 1e-9);
+      EXPECT_NEAR(m.GetLinkValue(n, 0, 3), 0, 1e-9);
+      EXPECT_NEAR(m.GetDyadAngle(n, 0), m.GetDyadAngle(0, 0), 0);
+    }
+  }
+}
+
+// Where a design's dyad truly cannot move the message says why: straight, with the crank turning
+// it further (it cannot close), or with its common joint's place left open by the bases (two pins
+// at one place, a side of no length), at any size.
+TEST(SolveTest, DesignThatCannotMoveNamesWhy) {
+  struct TCase {
+    const char* name;
+    TPoint c, d;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {"stretched further", {-1.25, -1}, {-2, -1}, "cannot close"},
+      {"folded further", {3, -1}, {2, -1}, "cannot close"},
+      {"rocker pivot on the crank's joint", {0.6, -0.2}, {0, -1}, "is degenerate (its base joints B and D coincide)"},
+      {"coupler joint on the rocker pivot", {2, -1}, {2, -1}, "is degenerate (its joint C lies on its base joint D)"},
+      {"coupler joint on the crank's joint", {0, -1}, {2, -1}, "is degenerate (its joint C lies on its base joint B)"},
+  };
+  for (const TCase& t : cases) {
+    for (const double scale : {1.0, 100.0, 0.01}) {
+      SCOPED_TRACE(testing::Message() << t.name << ", " << scale << " x");
+      const auto sized = [scale](TPoint p) { return TPoint{p.X * scale, p.Y * scale}; };
+      TAniMechanism m;
+      BuildFourBar(m, {0, 0}, sized({0, -1}), sized(t.c), sized(t.d));
+      m.Calculate();
+      EXPECT_EQ(m.Len, 0);
+      EXPECT_EQ(m.StandstillText(),
+                std::string("The linkage cannot move from its design: the dyad BC-CD ") + t.reason + ".");
+    }
+  }
+}
+
 // Over a full periodic cycle step N is step 0 again, so the coupler's angular velocity and
 // acceleration at both ends are central differences across the seam, as the joints' are. Checked
 // against central differences of the closed-form coupler turn, which runs on past either end.
@@ -405,6 +525,23 @@ TEST(SolveTest, DeadPointByAHairEndsTheRangeAndAHairClearDoesNot) {
   }
 }
 
+// Crank AB driven at A = (0, 0), coupler BC, and a block D the given drop below C that slides
+// along the frame AD and carries C with it: C runs on the horizontal line through its design.
+void BuildSliderCrank(TAniMechanism& m, TPoint b, TPoint c, double drop) {
+  m.NewMechanism(8);
+  m.AddJoint('A', false, 0, 0, false, false);
+  m.AddJoint('B', false, b.X, b.Y, false, false);
+  m.AddJoint('C', true, c.X, c.Y, true, false);
+  m.AddJoint('D', false, c.X, c.Y - drop, false, false);
+  m.AddInput('A');
+  m.AddLink("AD", "PS", false, true);
+  m.AddLink("AB", "PP", false, false);
+  m.AddLink("BC", "PP", true, true);
+  m.AddLink("CD", "PS", false, false);
+  m.AddDyad("BC", "CD");
+  m.RebuildTopology();
+}
+
 // Crank 0.1 about A = (0, 0) starting at 0 degrees; the coupler BC slides its joint C on the line
 // y = 0.2 (the block D keeps its offset below C). C stays within reach while B is less than the
 // coupler length from that line, i.e. while 0.2 - 0.1 sin(crank) < 0.2 + 0.1 cos(1.3 degrees):
@@ -421,18 +558,7 @@ TEST(SolveTest, SlidingDyadEndsAtADeadPointBetweenTwoSteps) {
   ASSERT_FALSE(closes(1.5 * kPi));
   for (const int32_t n : {90, 91, 360, 720}) {
     TAniMechanism m;
-    m.NewMechanism(8);
-    m.AddJoint('A', false, 0, 0, false, false);
-    m.AddJoint('B', false, b0.X, b0.Y, false, false);
-    m.AddJoint('C', true, c0.X, c0.Y, true, false);
-    m.AddJoint('D', false, c0.X, c0.Y - 0.1, false, false);
-    m.AddInput('A');
-    m.AddLink("AD", "PS", false, true);
-    m.AddLink("AB", "PP", false, false);
-    m.AddLink("BC", "PP", true, true);
-    m.AddLink("CD", "PS", false, false);
-    m.AddDyad("BC", "CD");
-    m.RebuildTopology();
+    BuildSliderCrank(m, b0, c0, 0.1);
     m.SetPositionCount(n);
     m.Calculate();
     EXPECT_EQ(m.Len, LastStepBefore(fraction, n)) << n;
@@ -443,6 +569,33 @@ TEST(SolveTest, SlidingDyadEndsAtADeadPointBetweenTwoSteps) {
       const double dy = height - b.Y;
       ExpectNear(At(m, 'C', k), {b.X + std::sqrt(coupler * coupler - dy * dy), height}, kTol,
                  "N " + std::to_string(n) + " step " + std::to_string(k));
+    }
+  }
+}
+
+// The same slider with its coupler standing straight across the slide line at the design: crank
+// 0.1 about A = (0, 0) from -11.3 degrees, C on the line y = 0.2 right above B. The crank's turn
+// brings B nearer the line until it is as far below it again at 191.3 degrees; the linkage runs
+// that far, C taking the right of the two places the coupler reaches.
+TEST(SolveTest, SlidingDyadAcrossItsLineAtTheDesignRunsWhereTheCrankTurnsItAway) {
+  const double r = 0.1, height = 0.2, design = -11.3 * kPi / 180;
+  for (const double scale : {1.0, 100.0, 0.01}) {
+    const TPoint b0{scale * r * std::cos(design), scale * r * std::sin(design)};
+    const double coupler = scale * height - b0.Y;
+    for (const int32_t n : {90, 720}) {
+      SCOPED_TRACE(testing::Message() << scale << " x, " << n << " steps");
+      TAniMechanism m;
+      BuildSliderCrank(m, b0, {b0.X, scale * height}, 0.1 * scale);
+      m.SetPositionCount(n);
+      m.Calculate();
+      EXPECT_EQ(m.Len, LastStepBefore((kPi - 2 * design) / (2 * kPi), n));
+      for (int32_t k = 1; k <= m.Len; ++k) {
+        const double crank = design + 2 * kPi * k / n;
+        const TPoint b{scale * r * std::cos(crank), scale * r * std::sin(crank)};
+        const double dy = scale * height - b.Y;
+        ExpectNear(At(m, 'C', k), {b.X + std::sqrt(coupler * coupler - dy * dy), scale * height}, kTol * scale,
+                   "step " + std::to_string(k));
+      }
     }
   }
 }
