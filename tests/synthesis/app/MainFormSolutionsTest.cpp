@@ -1597,6 +1597,63 @@ TEST_F(MainFormSolutionsTest, UndoOptimizeRestoresAListOfAnEarlierBuildAndAStart
   EXPECT_EQ(RowTexts(*Form->MechListView), rows);
 }
 
+// Optimize pressed twice on one solution: Undo Optimize goes back to the design before both, its
+// total and row with it, also when the first run's start was read back from a project.
+TEST_F(MainFormSolutionsTest, UndoAfterASecondOptimizeGivesBackTheDesignBeforeBoth) {
+  Generate(600);
+  TMechanismList& list = Form->Solutions();
+  const auto optimize = [&] {
+    Form->SynthesisOptimize->trigger();
+    ASSERT_EQ(Form->Work, TMainForm::TWork::Optimization);
+    for (int sweeps = 0; sweeps < 5000 && !Form->OptimizeIdle(); ++sweeps) {
+    }
+    ASSERT_NE(Form->Work, TMainForm::TWork::Optimization);
+  };
+  for (const bool reread : {false, true}) {
+    SCOPED_TRACE(reread ? "first start read back from a project" : "in one session");
+    // Each case on a solution of its own, as generated.
+    const int first = reread ? 1 : 0;
+    Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(first));
+    TMechanism* m = list.Current;
+    ASSERT_NE(m, nullptr);
+    const std::vector<std::string> rows = RowTexts(*Form->MechListView);
+    const std::vector<double> generated = ShownValues(*m);
+    const double total = m->Error.Total;
+    optimize();
+    ASSERT_TRUE(m->Optimized);
+    ASSERT_LT(m->Error.Total, total);
+    if (reread) {
+      std::stringstream file;
+      list.Write(file);
+      const int32_t id = m->ID;
+      list.Read(file);
+      for (int32_t i = 1; i <= list.Count(); ++i)
+        if (list.Items(i)->ID == id) Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(i - 1));
+      m = list.Current;
+      ASSERT_EQ(m->ID, id);
+      ASSERT_TRUE(m->Optimized);
+      ASSERT_FALSE(m->HasOptimizeStart());
+    }
+    optimize();
+    Form->SynthesisUndoOptimizeItem->trigger();
+    EXPECT_EQ(Errors, std::vector<QString>{});
+    EXPECT_FALSE(m->Optimized);
+    if (reread) {
+      // Synthesised again at the rotations the first run started from: the same linkage to
+      // round-off.
+      EXPECT_NEAR(m->Error.Total, total, 1e-9 * total);
+    } else {
+      EXPECT_EQ(ShownValues(*m), generated);
+      EXPECT_EQ(RowTexts(*Form->MechListView), rows);
+    }
+    // The row shows the total of the design put back, without the optimised picture.
+    const int row = list.IndexOf(m) - 1;
+    EXPECT_EQ(Form->MechListView->topLevelItem(row)->text(2).toStdString(),
+              shared::Convert().FormatSI(0, m->Error.Total));
+    EXPECT_EQ(m->GetImageIndex(), TypeImageIndex(m->MechanismType));
+  }
+}
+
 TEST_F(MainFormSolutionsTest, OpeningAProjectFitsTheViewsToIt) {
   DrawCurve();
   Form->resize(900, 700);
