@@ -46,6 +46,7 @@ namespace vesk {
 
 class TArea;
 class TAreaList;
+class TComplexLine;
 class TExcelExportDialog;
 class TFileProgressDlg;
 class TGenerateProgress;
@@ -438,6 +439,17 @@ class TMainForm : public QMainWindow {
   } FAreaDrag;
   void BeginAreaDrag(TAreaList& list, bool added);
   void EndAreaDrag();
+  // A line of the output-link drawing whose end the mouse holds, its ends before the press, and
+  // for a line just drawn the drawing's modified state and last id before it; at the release a
+  // line left without length is not kept.
+  struct TLineDrag {
+    TComplexLine* Line = nullptr;
+    bool New = false;
+    shared::TComplex Point1, Point2;
+    bool DrawingModified = false;
+    int32_t IdCounter = 0;
+  } FLineDrag;
+  void EndLineDrag();
   void RepaintView(int view);
   // The window's own message in the hint panel; a hint shown by the mouse goes, this one stays.
   void SetHint(const QString& text);

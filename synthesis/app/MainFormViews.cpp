@@ -710,16 +710,45 @@ void TMainForm::CouplerMouseDown(Qt::MouseButton button, int, int) {
     if (!FCouplerAreas->Add(std::move(area))) FCouplerAreas->Deselect();
     BeginAreaDrag(*FCouplerAreas, true);
   } else if (mode == kModeDrawLine && left) {
+    FLineDrag = {nullptr, true, p, p, drawing.GetModified(), drawing.IdCounter};
     auto line = std::make_unique<TComplexLine>(p.X, p.Y, p.X, p.Y);
     TComplexLine* added = line.get();
     drawing.Add(std::move(line));
     drawing.Select(drawing.IndexOf(added));
     added->Grabbed = &added->Point2;
+    FLineDrag.Line = added;
   } else if (mode == shared::kModeSelect || mode == kModeProperties || mode == kModeDelete) {
     CouplerPick();
-    if (mode == shared::kModeSelect) BeginAreaDrag(*FCouplerAreas, false);
+    if (mode == shared::kModeSelect) {
+      BeginAreaDrag(*FCouplerAreas, false);
+      if (auto* line = dynamic_cast<TComplexLine*>(drawing.Current()); line && line->Grabbed)
+        FLineDrag = {line, false, line->Point1, line->Point2, false, 0};
+    }
   }
   RepaintView(1);
+}
+
+void TMainForm::EndLineDrag() {
+  const TLineDrag drag = FLineDrag;
+  FLineDrag = {};
+  TDrawing& drawing = Drawing();
+  // The line must still be the one pressed: nothing else runs between press and release.
+  if (!drag.Line || drawing.IndexOf(drag.Line) < 0 || drag.Line->HasLength()) return;
+  // A line without length draws nothing and cannot be picked again: it would stay unseen.
+  Beep();
+  const QString why = QString::fromLatin1(TComplexLine::kNoLength);
+  if (drag.New) {
+    drawing.Delete(drawing.IndexOf(drag.Line));
+    drawing.Deselect();
+    // As if the click had not been: the next line takes the name this one had.
+    drawing.IdCounter = drag.IdCounter;
+    drawing.SetModified(drag.DrawingModified);
+    SetHint(QStringLiteral("No line added. ") + why);
+  } else {
+    drag.Line->Point1 = drag.Point1;
+    drag.Line->Point2 = drag.Point2;
+    SetItemHint(shared::ToQString(drag.Line->Name) + QStringLiteral(" kept its ends. ") + why);
+  }
 }
 
 void TMainForm::CouplerMouseMove(uint8_t shift, int, int) {
@@ -749,6 +778,7 @@ void TMainForm::CouplerMouseMove(uint8_t shift, int, int) {
 
 void TMainForm::CouplerMouseUp() {
   EndAreaDrag();
+  EndLineDrag();
   const int mode = FCanvases[1]->Mode();
   if (mode == kModeProperties)
     CouplerProperties();

@@ -398,6 +398,52 @@ TEST_F(MainFormViewsTest, AnAreaWithoutWidthOrHeightIsNotKept) {
   }
 }
 
+// Draw Line with a click and no drag adds no line, and an end dragged onto the other end goes
+// back: the tool refuses a line of no length as the line dialog does, and the project is left as
+// it was, down to the name the next line gets.
+TEST_F(MainFormViewsTest, TheDrawingToolKeepsNoLineWithoutLength) {
+  int beeps = 0;
+  Form->Beep = [&beeps] { ++beeps; };
+  ShowTab(1);
+  TDrawing& drawing = Drawing();
+  const int lines = drawing.Count();
+  ASSERT_FALSE(Form->IsProjectModified());
+  Form->SelectCouplerButtonClick(7);
+  Click(1, 700, 600);
+  EXPECT_EQ(drawing.Count(), lines);
+  EXPECT_EQ(drawing.Current(), nullptr);
+  EXPECT_EQ(Hint(), "No line added. The line has no length: its end points must differ");
+  EXPECT_EQ(beeps, 1);
+  EXPECT_FALSE(Form->IsProjectModified());
+  // A drag that comes back to where it began is no line either.
+  Mouse(1, QEvent::MouseButtonPress, 700, 600);
+  Mouse(1, QEvent::MouseMove, 760, 640);
+  Mouse(1, QEvent::MouseMove, 700, 600);
+  Mouse(1, QEvent::MouseButtonRelease, 700, 600, Qt::NoButton);
+  EXPECT_EQ(drawing.Count(), lines);
+  EXPECT_EQ(beeps, 2);
+
+  Drag(1, 700, 600, 900, 400);
+  ASSERT_EQ(drawing.Count(), lines + 1);
+  auto* line = dynamic_cast<TComplexLine*>(drawing.Items(lines));
+  ASSERT_NE(line, nullptr);
+  line->MakeDefaultName();
+  EXPECT_EQ(line->Name, "Line " + std::to_string(lines + 1)) << "the refused clicks took no number";
+  EXPECT_EQ(beeps, 2);
+
+  // In select mode its second end dragged onto the first: the line keeps its ends.
+  const shared::TComplex p1 = line->Point1, p2 = line->Point2;
+  Form->SelectCouplerButtonClick(0);
+  Drag(1, 900, 400, 700, 600);
+  EXPECT_EQ(line->Point1.X, p1.X);
+  EXPECT_EQ(line->Point1.Y, p1.Y);
+  EXPECT_EQ(line->Point2.X, p2.X);
+  EXPECT_EQ(line->Point2.Y, p2.Y);
+  EXPECT_EQ(Hint().toStdString(), line->Name + " kept its ends. The line has no length: its end points must differ");
+  EXPECT_EQ(beeps, 3);
+  EXPECT_TRUE(Errors.empty());
+}
+
 // A view scrolled aside shows the middle of its canvas again when its scroll box grows or
 // shrinks.
 TEST_F(MainFormViewsTest, AResizedScrollBoxIsCentredAgain) {
