@@ -463,6 +463,11 @@ class TMainForm : public QMainWindow {
   // The modal entry points of the window: each holds a modal scope, so that the idle work waits
   // while its event loop runs.
   int RunModal(QDialog& dialog);
+  // RunModal for a dialog that edits the project, then take (the command's own use of the
+  // result), watched by one TEditWatch over every part a dialog edits: what is left as it was
+  // keeps its modified state and the curve its identity, so that Cancel, or OK without a change,
+  // changes nothing; a changed curve is measured again under a new identity.
+  int RunEditDialog(QDialog& dialog, const std::function<void(int result)>& take = {});
   void ShowErrorBox(const QString& text);
   void ShowInfoBox(const QString& text);
   // The list panel's width and the heights of the grid and the graph, as the settings keep them.

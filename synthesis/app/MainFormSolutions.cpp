@@ -504,7 +504,15 @@ void TMainForm::OptimizeButtonClick(QObject* sender) {
     IdleTimer->start();
     return;
   }
-  if (curve) ShowErrorBox(QStringLiteral("The Mechanism was not generated with current constraints."));
+  if (curve) {
+    // Which of them changed since the solution was generated.
+    const std::string why = !mechanism->IsFromCurve(FCurve->ID)
+                                ? "The curve has changed since it was generated."
+                                : TErrorObject::FailedCheck(mechanism->Links, FGroundAreas.get(),
+                                                            FCouplerAreas.get(), CheckOptionsFromSynthOptions());
+    ShowErrorBox(QStringLiteral("The Mechanism was not generated with current constraints.") +
+                 (why.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(why)));
+  }
   OptimizeButton->setChecked(false);
   UpdateControls();
 }

@@ -533,13 +533,13 @@ void TMainForm::MechMouseDown(Qt::MouseButton button, int, int) {
   const int mode = canvas.Mode();
   const bool left = button == Qt::LeftButton;
   if (mode == kModeAddCurvePoint && left) {
-    // A full curve refuses the point; then nothing stays selected for the drag to move.
-    if (!FCurve->Add(std::make_unique<TPrePoint>(canvas.PressPoint.X, canvas.PressPoint.Y))) {
+    // A full curve, or the second press of a double click on the point just added, refuses the
+    // point; then nothing stays selected for the drag to move.
+    if (const std::string refusal = FCurve->AddPoint(canvas.PressPoint); !refusal.empty()) {
       FCurve->Deselect();
       Beep();
-      SetHint(QStringLiteral("The curve is full: it holds at most %1 points").arg(TSpline::kCapacity));
+      SetHint(shared::ToQString(refusal));
     }
-    FCurve->Recalc();
     UpdateControls();
   } else if (mode == kModeAddArea && left) {
     auto area = std::make_unique<TArea>(canvas.PressPoint.X, canvas.PressPoint.Y, canvas.PressPoint.X,
@@ -589,8 +589,11 @@ void TMainForm::MechMouseMove(uint8_t shift, int, int) {
     SetItemHint(shared::ToQString(FSolution->DragJoint(at)));
   }
   if ((mode == shared::kModeSelect || mode == kModeAddCurvePoint) && FCurve->Selected()) {
-    FCurve->Selected()->Assign(TComplex(at.X, at.Y));
-    FCurve->Recalc();
+    // Not onto a neighbour: the point waits where it was until the mouse moves on.
+    if (FCurve->SpotRefusal(at, FCurve->Selected()->Index()).empty()) {
+      FCurve->Selected()->Assign(TComplex(at.X, at.Y));
+      FCurve->Recalc();
+    }
     RepaintView(0);
     return;
   }
@@ -625,7 +628,7 @@ void TMainForm::MechProperties() {
       dialog.setWindowTitle(QStringLiteral("Joint"));
       dialog.Cartesian = true;
       dialog.SetTarget(joints);
-      RunModal(dialog);
+      RunEditDialog(dialog);
       FSolution->RefillGrid();
       RepaintView(0);
       return;
@@ -636,7 +639,7 @@ void TMainForm::MechProperties() {
       dialog.setWindowTitle(QStringLiteral("Path Point"));
       dialog.SetReadOnly(true);
       dialog.SetTarget(pathPoints);
-      RunModal(dialog);
+      RunEditDialog(dialog);
       RepaintView(0);
       return;
     }
@@ -648,12 +651,11 @@ void TMainForm::MechProperties() {
     // Start-up turns the input rotation off, and nothing in the program turns it on again.
     dialog.SetInRotationAllowed(false);
     dialog.SetCurve(FCurve.get());
-    RunModal(dialog);
-    FCurve->Recalc();
+    RunEditDialog(dialog);
   } else if (TArea* area = FGroundAreas->GetSelectedArea()) {
     TAreaDialog dialog(this);
     dialog.SetTarget(area);
-    RunModal(dialog);
+    RunEditDialog(dialog);
   }
   RepaintView(0);
 }
@@ -797,17 +799,17 @@ void TMainForm::CouplerProperties() {
   if (TArea* area = FCouplerAreas->GetSelectedArea()) {
     TAreaDialog dialog(this);
     dialog.SetTarget(area);
-    RunModal(dialog);
+    RunEditDialog(dialog);
   } else if (auto* line = dynamic_cast<TComplexLine*>(drawing.Current())) {
     TLineDialog dialog(this);
     dialog.TargetLine = line;
-    RunModal(dialog);
+    RunEditDialog(dialog);
   } else if (drawing.OriginGrabbed) {
     TComplexPointDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Origin Output Link"));
     dialog.Cartesian = true;
     dialog.SetTarget(&drawing.Origin);
-    RunModal(dialog);
+    RunEditDialog(dialog);
   }
   RepaintView(1);
 }
@@ -844,7 +846,7 @@ void TMainForm::OriginCouplerButtonClick() {
   dialog.setWindowTitle(QStringLiteral("Output Link Origin"));
   dialog.Cartesian = true;
   dialog.SetTarget(&Drawing().Origin);
-  RunModal(dialog);
+  RunEditDialog(dialog);
   RepaintView(1);
 }
 
@@ -870,8 +872,10 @@ void TMainForm::XYToolButtonClick(bool polar) {
 void TMainForm::AnalysisInputFunctionClick() {
   if (FSolution && FSolution->HasCurrent()) FSolution->TakeDefaultInputFunction();
   // Cancel leaves every solution's own input function as it was.
-  if (RunModal(*FInputFunctionDlg) != QDialog::Accepted) return;
-  if (FSolution) FSolution->ApplyDefaultInputFunction();
+  if (RunEditDialog(*FInputFunctionDlg, [this](int result) {
+        if (result == QDialog::Accepted && FSolution) FSolution->ApplyDefaultInputFunction();
+      }) != QDialog::Accepted)
+    return;
   FGraphBox->Invalidate();
   GraphPaintBox->update();
 }
