@@ -2202,5 +2202,44 @@ TEST_F(MainFormSolutionsTest, AGenerationThatFindsNothingSaysSo) {
   EXPECT_EQ(Infos.size(), 1u);
 }
 
+// A run on a full list whose valid candidates are none better than the 50th ends with a word:
+// how many it found and that none ranked. A run that lists one says nothing.
+TEST_F(MainFormSolutionsTest, ARunThatListsNothingNewSaysSo) {
+  DrawCurve();
+  TMechanismList& list = Form->Solutions();
+  // Fifty solutions no candidate can beat.
+  for (int32_t i = 0; i < TMechanismList::kCapacity; ++i) {
+    std::unique_ptr<TMechanism> m = list.CreateMechanism();
+    m->Error.Valid = true;
+    m->Error.Total = 1e-30;
+    ASSERT_TRUE(list.AddCandidate(std::move(m)));
+  }
+  const int32_t generated = list.Generated;
+  SetBudget(600);
+  Form->SynthesisGenerate->trigger();
+  RunGeneration();
+  ASSERT_GT(list.Generated, generated) << "the run found valid candidates";
+  EXPECT_EQ(list.Count(), TMechanismList::kCapacity);
+  for (int32_t i = 1; i <= list.Count(); ++i) EXPECT_EQ(list.Items(i)->Error.Total, 1e-30);
+  EXPECT_EQ(Beeps, 1);
+  ASSERT_EQ(Infos.size(), 1u);
+  const QString found = QStringLiteral(
+                            "The search listed no new mechanism.\n\nNo new Fourbar was listed. Of 601 candidates "
+                            "made, %1 meet the curve, the pivot areas and the synthesis options, but none is better "
+                            "than the last of the 50 solutions listed, whose total is ")
+                            .arg(list.Generated - generated);
+  EXPECT_TRUE(Infos[0].startsWith(found)) << Infos[0].toStdString();
+
+  // With room in the list the next run lists what it finds, and says nothing.
+  Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(49));
+  Dialogs->Answers.push_back(TAnswer::Yes);
+  Form->ListPopUpDelete->trigger();
+  ASSERT_EQ(list.Count(), TMechanismList::kCapacity - 1);
+  Form->SynthesisGenerate->trigger();
+  RunGeneration();
+  EXPECT_EQ(list.Count(), TMechanismList::kCapacity);
+  EXPECT_EQ(Infos.size(), 1u);
+}
+
 }  // namespace
 }  // namespace vesk

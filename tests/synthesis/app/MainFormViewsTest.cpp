@@ -32,6 +32,7 @@
 #include "shared/Convert.h"
 #include "shared/ShellOpen.h"
 #include "shared/qt/Application.h"
+#include "shared/qt/DialogStatus.h"
 #include "synthesis/app/CurvePointDlg.h"
 #include "synthesis/app/MainForm.h"
 #include "synthesis/app/PointDlg.h"
@@ -275,6 +276,67 @@ TEST_F(MainFormViewsTest, AddsDragsPicksAndDeletesCurvePoints) {
   ASSERT_EQ(curve.Count(), 1);
   EXPECT_NEAR(curve.Items(1)->X, WorldX(520), 1e-12);
   EXPECT_EQ(Form->Canvas(0).Mode(), 9) << "delete mode stays on";
+  EXPECT_TRUE(Errors.empty());
+}
+
+// A double click in Add Curve Point mode adds one point: its second press, on the point just
+// added, is refused with the reason. In select mode a point dragged onto its neighbour waits
+// where it was, and the curve-point dialog refuses the neighbour's spot as well.
+TEST_F(MainFormViewsTest, ADoubleClickAddsOneCurvePoint) {
+  int beeps = 0;
+  Form->Beep = [&beeps] { ++beeps; };
+  const auto doubleClick = [this](int x, int y) {
+    Mouse(0, QEvent::MouseButtonPress, x, y);
+    Mouse(0, QEvent::MouseButtonRelease, x, y, Qt::NoButton);
+    Mouse(0, QEvent::MouseButtonDblClick, x, y);
+    Mouse(0, QEvent::MouseButtonRelease, x, y, Qt::NoButton);
+  };
+  const std::string onPoint2 =
+      "Curve point 2 lies on that spot: two neighbouring points on one spot make a loop in the curve";
+  TSpline& curve = Form->Curve();
+  Form->SelectButtonClick(5);
+  Click(0, 520, 650);
+  doubleClick(780, 520);
+  ASSERT_EQ(curve.Count(), 2);
+  EXPECT_EQ(Hint().toStdString(), onPoint2);
+  EXPECT_EQ(beeps, 1);
+  Click(0, 910, 650);
+  ASSERT_EQ(curve.Count(), 3);
+  EXPECT_TRUE(curve.Loops().empty());
+  EXPECT_TRUE(curve.Lobes().empty());
+
+  // Point 3 dragged onto point 2 stops short of it, at the last spot it was taken.
+  Form->SelectButtonClick(0);
+  Mouse(0, QEvent::MouseButtonPress, 910, 650);
+  Mouse(0, QEvent::MouseMove, 845, 585);
+  Mouse(0, QEvent::MouseMove, 780, 520);
+  Mouse(0, QEvent::MouseButtonRelease, 780, 520, Qt::NoButton);
+  EXPECT_NEAR(curve.Items(3)->X, WorldX(845), 1e-12);
+  EXPECT_NEAR(curve.Items(3)->Y, WorldY(585), 1e-12);
+
+  // The dialog on point 3, given point 2's co-ordinates (300 mm, 300 mm): refused, open, the
+  // point unchanged; Cancel then.
+  const shared::TComplex before = *curve.Items(3);
+  const int32_t id = curve.ID;
+  QString refusal;
+  OnModal = [&](QDialog& dialog) {
+    auto* point = qobject_cast<TPrePointDialog*>(&dialog);
+    ASSERT_NE(point, nullptr);
+    dialog.show();
+    point->XEdit->setText("300");
+    point->YEdit->setText("300");
+    point->OKBtn->click();
+    EXPECT_TRUE(dialog.isVisible());
+    refusal = point->Status->Text();
+    EXPECT_EQ(dialog.focusWidget(), point->XEdit);
+    point->CancelBtn->click();
+  };
+  curve.Select(3);
+  Form->MechProperties();
+  EXPECT_EQ(refusal.toStdString(), onPoint2);
+  EXPECT_EQ(curve.Items(3)->X, before.X);
+  EXPECT_EQ(curve.Items(3)->Y, before.Y);
+  EXPECT_EQ(curve.ID, id);
   EXPECT_TRUE(Errors.empty());
 }
 
