@@ -70,8 +70,7 @@ std::string TSpline::SpotRefusal(const TComplex& p, int32_t index) const {
     size = std::max({size, std::fabs(Items(i)->X), std::fabs(Items(i)->Y)});
   for (const int32_t neighbour : {index - 1, index + 1})
     if (IsValidIndex(neighbour) && neighbour != index && OnOneSpot(p, *Items(neighbour), size))
-      return "Curve point " + std::to_string(neighbour) +
-             " lies on that spot: two neighbouring points on one spot make a loop in the curve";
+      return "On curve point " + std::to_string(neighbour) + ": the curve would loop there";
   return "";
 }
 

@@ -291,8 +291,7 @@ TEST_F(MainFormViewsTest, ADoubleClickAddsOneCurvePoint) {
     Mouse(0, QEvent::MouseButtonDblClick, x, y);
     Mouse(0, QEvent::MouseButtonRelease, x, y, Qt::NoButton);
   };
-  const std::string onPoint2 =
-      "Curve point 2 lies on that spot: two neighbouring points on one spot make a loop in the curve";
+  const std::string onPoint2 = "On curve point 2: the curve would loop there";
   TSpline& curve = Form->Curve();
   Form->SelectButtonClick(5);
   Click(0, 520, 650);

@@ -230,8 +230,7 @@ TEST(SplineTest, CoincidentPointsGiveNoDivisionByZero) {
 // wherever it would stand, at the design's size as at a hundredth and a hundred times it; a point
 // on the spot of one that is not its neighbour (closing the curve) is not.
 TEST(SplineTest, APointOnItsNeighboursSpotIsRefused) {
-  const std::string onPoint3 =
-      "Curve point 3 lies on that spot: two neighbouring points on one spot make a loop in the curve";
+  const std::string onPoint3 = "On curve point 3: the curve would loop there";
   for (const double size : {0.01, 1.0, 100.0}) {
     SCOPED_TRACE(size);
     TSpline curve;
@@ -249,7 +248,7 @@ TEST(SplineTest, APointOnItsNeighboursSpotIsRefused) {
         {"a micrometre per metre off", {p3.X, p3.Y + 1e-6 * size}, 4, ""},
         {"closing the curve on point 1", *curve.Items(1), 4, ""},
         {"point 2 moved onto point 1", *curve.Items(1), 2,
-         "Curve point 1 lies on that spot: two neighbouring points on one spot make a loop in the curve"},
+         "On curve point 1: the curve would loop there"},
         {"point 2 moved onto point 3", p3, 2, onPoint3},
         {"point 2 left where it is", *curve.Items(2), 2, ""},
     };
