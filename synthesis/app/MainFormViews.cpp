@@ -738,18 +738,19 @@ void TMainForm::EndLineDrag() {
   if (!drag.Line || drawing.IndexOf(drag.Line) < 0 || drag.Line->HasLength()) return;
   // A line without length draws nothing and cannot be picked again: it would stay unseen.
   Beep();
-  const QString why = QString::fromLatin1(TComplexLine::kNoLength);
+  // The line dialog's words, short enough for the status line.
+  const QString why = QStringLiteral("the line has no length");
   if (drag.New) {
     drawing.Delete(drawing.IndexOf(drag.Line));
     drawing.Deselect();
     // As if the click had not been: the next line takes the name this one had.
     drawing.IdCounter = drag.IdCounter;
     drawing.SetModified(drag.DrawingModified);
-    SetHint(QStringLiteral("No line added. ") + why);
+    SetHint(QStringLiteral("No line added: ") + why);
   } else {
     drag.Line->Point1 = drag.Point1;
     drag.Line->Point2 = drag.Point2;
-    SetItemHint(shared::ToQString(drag.Line->Name) + QStringLiteral(" kept its ends. ") + why);
+    SetItemHint(shared::ToQString(drag.Line->Name) + QStringLiteral(" kept its ends: ") + why);
   }
 }
 

@@ -40,7 +40,7 @@ class TComplexLine : public shared::TGeneralObject {
   void DragTo(const shared::TComplex& point, const shared::TComplex& previous);
 
   // Ends on one spot (OnOneSpot) draw nothing, and the line could not be picked again: the
-  // drawing tool and the line dialog refuse such a line with kNoLength.
+  // drawing tool and the line dialog (with kNoLength) refuse such a line.
   static bool HasLength(const shared::TComplex& point1, const shared::TComplex& point2) {
     return !OnOneSpot(point1, point2);
   }

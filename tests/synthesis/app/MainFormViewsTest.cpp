@@ -473,7 +473,7 @@ TEST_F(MainFormViewsTest, TheDrawingToolKeepsNoLineWithoutLength) {
   Click(1, 700, 600);
   EXPECT_EQ(drawing.Count(), lines);
   EXPECT_EQ(drawing.Current(), nullptr);
-  EXPECT_EQ(Hint(), "No line added. The line has no length: its end points must differ");
+  EXPECT_EQ(Hint(), "No line added: the line has no length");
   EXPECT_EQ(beeps, 1);
   EXPECT_FALSE(Form->IsProjectModified());
   // A drag that comes back to where it began is no line either.
@@ -500,7 +500,7 @@ TEST_F(MainFormViewsTest, TheDrawingToolKeepsNoLineWithoutLength) {
   EXPECT_EQ(line->Point1.Y, p1.Y);
   EXPECT_EQ(line->Point2.X, p2.X);
   EXPECT_EQ(line->Point2.Y, p2.Y);
-  EXPECT_EQ(Hint().toStdString(), line->Name + " kept its ends. The line has no length: its end points must differ");
+  EXPECT_EQ(Hint().toStdString(), line->Name + " kept its ends: the line has no length");
   EXPECT_EQ(beeps, 3);
   EXPECT_TRUE(Errors.empty());
 }
