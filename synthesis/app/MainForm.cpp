@@ -722,10 +722,11 @@ int TMainForm::RunEditDialog(QDialog& dialog, const std::function<void(int resul
                      out << curve.InTotal << ' ' << curve.TotalIn << ' ' << curve.OutTotal << ' ' << curve.TotalOut;
                    },
                    [this] { return Modified; }, [this](bool on) { Modified = on; }, {}});
-  // Each solution's input function, and the current one's joints.
+  // Each solution's input function, and the current one's joints (not while the animation,
+  // which goes on under a dialog, moves them).
   for (int32_t i = 1; i <= FSolutions->Count(); ++i) {
     TMechanism* m = FSolutions->Items(i);
-    const bool current = m == FSolutions->Current;
+    const bool current = m == FSolutions->Current && !AnimTimer->isActive();
     parts.push_back({[m, current](std::ostream& out) {
                        m->InputFunction.Write(out);
                        if (current) m->Joints.Write(out);
