@@ -15,6 +15,7 @@
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtText.h"
 #include "synthesis/app/PointDlg.h"
+#include "synthesis/app/ShownValue.h"
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/Spline.h"
 
@@ -131,8 +132,8 @@ void TPrePointDialog::LoadTarget() {
   FWork.reset(FTarget->Clone());
   GroupBox1->setTitle("Number " + QString::number(FTarget->Index()));
   ShowPosition(*FTarget, polar, XEdit, YEdit);
-  OutEdit->setText(ToQString(convert.FormatSI(shared::cuAngle, FTarget->Out)));
-  InEdit->setText(ToQString(convert.FormatSI(shared::cuAngle, FTarget->In)));
+  ShowValue(OutEdit, shared::cuAngle, FTarget->Out);
+  ShowValue(InEdit, shared::cuAngle, FTarget->In);
   UpdateRotationEdits();
 }
 
@@ -147,18 +148,21 @@ void TPrePointDialog::OKBtnClick() {
     QLineEdit* failing = XEdit;
     try {
       const shared::TComplex p = ReadPosition(AppOptions.IsPolar, XEdit, YEdit, failing);
+      // A point moved onto its neighbour would make a loop of no size in the curve.
+      failing = XEdit;
+      if (p.X != FTarget->X || p.Y != FTarget->Y)
+        if (const std::string refusal = FCurve->SpotRefusal(p, FTarget->Index()); !refusal.empty())
+          throw shared::EConvertError(refusal);
       FWork->SetXY(p.X, p.Y);
       OutFlag = OutBox->isChecked();
       failing = OutEdit;
       // A rotation from the first point lies within the input's one turn.
       if (OutEdit->isEnabled())
-        FWork->Out = shared::EditToSIWithin(shared::cuAngle, OutEdit->text(), -shared::kMaxRotation,
-                                            shared::kMaxRotation);
+        FWork->Out = ReadValue(OutEdit, shared::cuAngle, -shared::kMaxRotation, shared::kMaxRotation);
       InFlag = InBox->isChecked();
       failing = InEdit;
       if (InEdit->isEnabled()) {
-        const double in = shared::EditToSIWithin(shared::cuAngle, InEdit->text(), -shared::kMaxRotation,
-                                                 shared::kMaxRotation);
+        const double in = ReadValue(InEdit, shared::cuAngle, -shared::kMaxRotation, shared::kMaxRotation);
         if (!(std::fabs(in) >= kMinInRotation)) throw shared::EConvertError("Value should not be equal to 0");
         FWork->In = in;
       }

@@ -20,6 +20,7 @@
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtText.h"
 #include "synthesis/app/QtGraphPaintBox.h"
+#include "synthesis/app/ShownValue.h"
 #include "synthesis/engine/InputFunction.h"
 
 namespace vesk {
@@ -126,7 +127,7 @@ void TInputFunctionDlg::showEvent(QShowEvent* event) {
   const int law = FWorkCopy->FunctionType();
   if (law >= 0 && law < int(FunctionRadios.size())) FunctionRadios[size_t(law)]->setChecked(true);
   const shared::TConvert& convert = shared::Convert();
-  TmaxEdit->setText(ToQString(convert.FormatSI(shared::cuTime, FWorkCopy->Tmax())));
+  ShowValue(TmaxEdit, shared::cuTime, FWorkCopy->Tmax());
   TmaxUnitLabel->setText(ToQString(convert.UnitSymbol(shared::cuTime)));
   RefreshGraph();
   QDialog::showEvent(event);
@@ -151,7 +152,8 @@ void TInputFunctionDlg::RefreshGraph() {
 }
 
 void TInputFunctionDlg::OKBtnClick() {
-  try {
+  // A time left as shown stays as it was, not its rounded text.
+  if (IsEdited(TmaxEdit)) try {
     // Checked before the copy takes it: a time of 0 divides by zero in its steps, and one far
     // beyond a real cycle makes velocities and accelerations that no graph can show. Every
     // refusal names the range taken; one of no time says so first.

@@ -90,9 +90,8 @@ bool TLineDialog::ReadEdits() {
   try {
     const shared::TComplex point1 = ReadPosition(polar, XminEdit, YminEdit, failing);
     const shared::TComplex point2 = ReadPosition(polar, XmaxEdit, YmaxEdit, failing);
-    // A line without length draws nothing and cannot be picked again: it would vanish unseen.
-    if (point1.X == point2.X && point1.Y == point2.Y) {
-      Status->Fail(QStringLiteral("The line has no length: its end points must differ"));
+    if (!TComplexLine::HasLength(point1, point2)) {
+      Status->Fail(QString::fromLatin1(TComplexLine::kNoLength));
       XmaxEdit->setFocus();
       return false;
     }

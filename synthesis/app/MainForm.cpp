@@ -48,6 +48,7 @@
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/Area.h"
 #include "synthesis/engine/Drawing.h"
+#include "synthesis/engine/EditWatch.h"
 #include "synthesis/engine/GenerateProgress.h"
 #include "synthesis/engine/MechOptimize.h"
 #include "synthesis/engine/MechanismList.h"
@@ -734,6 +735,55 @@ int TMainForm::RunModal(QDialog& dialog) {
   return ShowModal(dialog);
 }
 
+int TMainForm::RunEditDialog(QDialog& dialog, const std::function<void(int result)>& take) {
+  TSpline& curve = *FCurve;
+  std::vector<TEditWatch::TPart> parts;
+  // The curve's points and rotation channels. A change measures it again under a new identity,
+  // by which the solutions generated from it know that they are not; nothing else may.
+  parts.push_back({[&curve](std::ostream& out) {
+                     curve.TComplexPointList::Write(out);
+                     out << curve.In << curve.Out;
+                   },
+                   [&curve] { return curve.IsModified(); }, [&curve](bool on) { curve.SetModified(on); },
+                   [&curve] { curve.Recalc(); }});
+  for (TAreaList* areas : {FGroundAreas.get(), FCouplerAreas.get()})
+    parts.push_back({[areas](std::ostream& out) { areas->Write(out); }, [areas] { return areas->IsModified(); },
+                     [areas](bool on) { areas->SetModified(on); }, {}});
+  TDrawing& drawing = Drawing();
+  parts.push_back({[&drawing](std::ostream& out) { drawing.WriteToText(out); },
+                   [&drawing] { return drawing.GetModified(); }, [&drawing](bool on) { drawing.SetModified(on); }, {}});
+  // The synthesis options with the curve's totals, which the options dialog edits: the window's
+  // own flag stands for them.
+  parts.push_back({[&curve](std::ostream& out) {
+                     SynthOptions.WriteToText(out);
+                     out << curve.InTotal << ' ' << curve.TotalIn << ' ' << curve.OutTotal << ' ' << curve.TotalOut;
+                   },
+                   [this] { return Modified; }, [this](bool on) { Modified = on; }, {}});
+  // Each solution's input function, and the current one's joints (not while the animation,
+  // which goes on under a dialog, moves them).
+  for (int32_t i = 1; i <= FSolutions->Count(); ++i) {
+    TMechanism* m = FSolutions->Items(i);
+    const bool current = m == FSolutions->Current && !AnimTimer->isActive();
+    parts.push_back({[m, current](std::ostream& out) {
+                       m->InputFunction.Write(out);
+                       if (current) m->Joints.Write(out);
+                     },
+                     [m] { return m->IsModified(); },
+                     [m](bool on) {
+                       m->Modified = on;
+                       if (on) return;
+                       m->InputFunction.Changed = false;
+                       m->Joints.SetModified(false);
+                     },
+                     {}});
+  }
+  TEditWatch watch(std::move(parts));
+  const int result = RunModal(dialog);
+  if (take) take(result);
+  watch.Finish();
+  return result;
+}
+
 void TMainForm::ShowErrorBox(const QString& text) {
   const shared::TModalScope modal;
   ErrorBox(text);
@@ -800,7 +850,7 @@ void TMainForm::HelpAbout() {
 
 void TMainForm::SynthesisOptionsClick() {
   SynthOptions.Spline = FCurve.get();
-  if (RunModal(*FSynthOptionsDlg) == QDialog::Accepted) TakeAreaOption(*FGroundAreas, *FCouplerAreas);
+  if (RunEditDialog(*FSynthOptionsDlg) == QDialog::Accepted) TakeAreaOption(*FGroundAreas, *FCouplerAreas);
   PaintBox1->update();
 }
 

@@ -46,6 +46,7 @@ namespace vesk {
 
 class TArea;
 class TAreaList;
+class TComplexLine;
 class TExcelExportDialog;
 class TFileProgressDlg;
 class TGenerateProgress;
@@ -438,6 +439,17 @@ class TMainForm : public QMainWindow {
   } FAreaDrag;
   void BeginAreaDrag(TAreaList& list, bool added);
   void EndAreaDrag();
+  // A line of the output-link drawing whose end the mouse holds, its ends before the press, and
+  // for a line just drawn the drawing's modified state and last id before it; at the release a
+  // line left without length is not kept.
+  struct TLineDrag {
+    TComplexLine* Line = nullptr;
+    bool New = false;
+    shared::TComplex Point1, Point2;
+    bool DrawingModified = false;
+    int32_t IdCounter = 0;
+  } FLineDrag;
+  void EndLineDrag();
   void RepaintView(int view);
   // The window's own message in the hint panel; a hint shown by the mouse goes, this one stays.
   // It goes when the next command starts or its tool is left: only the instruction of the mode the
@@ -457,6 +469,11 @@ class TMainForm : public QMainWindow {
   // The modal entry points of the window: each holds a modal scope, so that the idle work waits
   // while its event loop runs.
   int RunModal(QDialog& dialog);
+  // RunModal for a dialog that edits the project, then take (the command's own use of the
+  // result), watched by one TEditWatch over every part a dialog edits: what is left as it was
+  // keeps its modified state and the curve its identity, so that Cancel, or OK without a change,
+  // changes nothing; a changed curve is measured again under a new identity.
+  int RunEditDialog(QDialog& dialog, const std::function<void(int result)>& take = {});
   void ShowErrorBox(const QString& text);
   void ShowInfoBox(const QString& text);
   // The list panel's width and the heights of the grid and the graph, as the settings keep them.

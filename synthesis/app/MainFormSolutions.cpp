@@ -436,7 +436,7 @@ bool TMainForm::GenerateIdle() {
     std::unique_ptr<TMechanism> candidate = FSolutions->CreateMechanism();
     candidate->Generate(*FCurve, FGroundAreas.get(), FCouplerAreas.get());
     FRunTally.Count(*candidate);
-    FSolutions->AddCandidate(std::move(candidate));
+    if (FSolutions->AddCandidate(std::move(candidate))) FRunTally.CountListed();
     if (FProgress->IsDone()) {
       IdleTimer->stop();
       Work = TWork::None;
@@ -446,11 +446,16 @@ bool TMainForm::GenerateIdle() {
       GenerateButton->setChecked(false);
       UpdateControls();
       RepaintSolution();
-      // A run that kept nothing would otherwise end with only the beep.
+      // A run that listed nothing new would otherwise end with only the beep.
+      const std::string type = FSolutions->CreateMechanism()->Name;
       if (FRunTally.Valid() == 0)
         ShowInfoBox(QStringLiteral("The search found no mechanism that meets the curve, the pivot areas and "
                                    "the synthesis options.\n\n") +
-                    QString::fromStdString(FRunTally.EmptyReason(FSolutions->CreateMechanism()->Name)));
+                    QString::fromStdString(FRunTally.EmptyReason(type)));
+      else if (FRunTally.ListedCount() == 0 && FSolutions->Count() > 0)
+        ShowInfoBox(QStringLiteral("The search listed no new mechanism.\n\n") +
+                    QString::fromStdString(FRunTally.UnrankedReason(
+                        type, FSolutions->Count(), FSolutions->Items(FSolutions->Count())->Error.Total)));
       return true;
     }
   } while (turn.elapsed() < GenerateTurnMs);
@@ -504,7 +509,15 @@ void TMainForm::OptimizeButtonClick(QObject* sender) {
     IdleTimer->start();
     return;
   }
-  if (curve) ShowErrorBox(QStringLiteral("The Mechanism was not generated with current constraints."));
+  if (curve) {
+    // Which of them changed since the solution was generated.
+    const std::string why = !mechanism->IsFromCurve(FCurve->ID)
+                                ? "The curve has changed since it was generated."
+                                : TErrorObject::FailedCheck(mechanism->Links, FGroundAreas.get(),
+                                                            FCouplerAreas.get(), CheckOptionsFromSynthOptions());
+    ShowErrorBox(QStringLiteral("The Mechanism was not generated with current constraints.") +
+                 (why.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(why)));
+  }
   OptimizeButton->setChecked(false);
   UpdateControls();
 }

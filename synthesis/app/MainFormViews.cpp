@@ -548,13 +548,13 @@ void TMainForm::MechMouseDown(Qt::MouseButton button, int, int) {
   const int mode = canvas.Mode();
   const bool left = button == Qt::LeftButton;
   if (mode == kModeAddCurvePoint && left) {
-    // A full curve refuses the point; then nothing stays selected for the drag to move.
-    if (!FCurve->Add(std::make_unique<TPrePoint>(canvas.PressPoint.X, canvas.PressPoint.Y))) {
+    // A full curve, or the second press of a double click on the point just added, refuses the
+    // point; then nothing stays selected for the drag to move.
+    if (const std::string refusal = FCurve->AddPoint(canvas.PressPoint); !refusal.empty()) {
       FCurve->Deselect();
       Beep();
-      SetHint(QStringLiteral("The curve is full: it holds at most %1 points").arg(TSpline::kCapacity));
+      SetHint(shared::ToQString(refusal));
     }
-    FCurve->Recalc();
     UpdateControls();
   } else if (mode == kModeAddArea && left) {
     auto area = std::make_unique<TArea>(canvas.PressPoint.X, canvas.PressPoint.Y, canvas.PressPoint.X,
@@ -604,8 +604,11 @@ void TMainForm::MechMouseMove(uint8_t shift, int, int) {
     SetItemHint(shared::ToQString(FSolution->DragJoint(at)));
   }
   if ((mode == shared::kModeSelect || mode == kModeAddCurvePoint) && FCurve->Selected()) {
-    FCurve->Selected()->Assign(TComplex(at.X, at.Y));
-    FCurve->Recalc();
+    // Not onto a neighbour: the point waits where it was until the mouse moves on.
+    if (FCurve->SpotRefusal(at, FCurve->Selected()->Index()).empty()) {
+      FCurve->Selected()->Assign(TComplex(at.X, at.Y));
+      FCurve->Recalc();
+    }
     RepaintView(0);
     return;
   }
@@ -640,7 +643,7 @@ void TMainForm::MechProperties() {
       dialog.setWindowTitle(QStringLiteral("Joint"));
       dialog.Cartesian = true;
       dialog.SetTarget(joints);
-      RunModal(dialog);
+      RunEditDialog(dialog);
       FSolution->RefillGrid();
       RepaintView(0);
       return;
@@ -651,7 +654,7 @@ void TMainForm::MechProperties() {
       dialog.setWindowTitle(QStringLiteral("Path Point"));
       dialog.SetReadOnly(true);
       dialog.SetTarget(pathPoints);
-      RunModal(dialog);
+      RunEditDialog(dialog);
       RepaintView(0);
       return;
     }
@@ -663,12 +666,11 @@ void TMainForm::MechProperties() {
     // Start-up turns the input rotation off, and nothing in the program turns it on again.
     dialog.SetInRotationAllowed(false);
     dialog.SetCurve(FCurve.get());
-    RunModal(dialog);
-    FCurve->Recalc();
+    RunEditDialog(dialog);
   } else if (TArea* area = FGroundAreas->GetSelectedArea()) {
     TAreaDialog dialog(this);
     dialog.SetTarget(area);
-    RunModal(dialog);
+    RunEditDialog(dialog);
   }
   RepaintView(0);
 }
@@ -725,16 +727,46 @@ void TMainForm::CouplerMouseDown(Qt::MouseButton button, int, int) {
     if (!FCouplerAreas->Add(std::move(area))) FCouplerAreas->Deselect();
     BeginAreaDrag(*FCouplerAreas, true);
   } else if (mode == kModeDrawLine && left) {
+    FLineDrag = {nullptr, true, p, p, drawing.GetModified(), drawing.IdCounter};
     auto line = std::make_unique<TComplexLine>(p.X, p.Y, p.X, p.Y);
     TComplexLine* added = line.get();
     drawing.Add(std::move(line));
     drawing.Select(drawing.IndexOf(added));
     added->Grabbed = &added->Point2;
+    FLineDrag.Line = added;
   } else if (mode == shared::kModeSelect || mode == kModeProperties || mode == kModeDelete) {
     CouplerPick();
-    if (mode == shared::kModeSelect) BeginAreaDrag(*FCouplerAreas, false);
+    if (mode == shared::kModeSelect) {
+      BeginAreaDrag(*FCouplerAreas, false);
+      if (auto* line = dynamic_cast<TComplexLine*>(drawing.Current()); line && line->Grabbed)
+        FLineDrag = {line, false, line->Point1, line->Point2, false, 0};
+    }
   }
   RepaintView(1);
+}
+
+void TMainForm::EndLineDrag() {
+  const TLineDrag drag = FLineDrag;
+  FLineDrag = {};
+  TDrawing& drawing = Drawing();
+  // The line must still be the one pressed: nothing else runs between press and release.
+  if (!drag.Line || drawing.IndexOf(drag.Line) < 0 || drag.Line->HasLength()) return;
+  // A line without length draws nothing and cannot be picked again: it would stay unseen.
+  Beep();
+  // The line dialog's words, short enough for the status line.
+  const QString why = QStringLiteral("the line has no length");
+  if (drag.New) {
+    drawing.Delete(drawing.IndexOf(drag.Line));
+    drawing.Deselect();
+    // As if the click had not been: the next line takes the name this one had.
+    drawing.IdCounter = drag.IdCounter;
+    drawing.SetModified(drag.DrawingModified);
+    SetHint(QStringLiteral("No line added: ") + why);
+  } else {
+    drag.Line->Point1 = drag.Point1;
+    drag.Line->Point2 = drag.Point2;
+    SetItemHint(shared::ToQString(drag.Line->Name) + QStringLiteral(" kept its ends: ") + why);
+  }
 }
 
 void TMainForm::CouplerMouseMove(uint8_t shift, int, int) {
@@ -764,6 +796,7 @@ void TMainForm::CouplerMouseMove(uint8_t shift, int, int) {
 
 void TMainForm::CouplerMouseUp() {
   EndAreaDrag();
+  EndLineDrag();
   const int mode = FCanvases[1]->Mode();
   if (mode == kModeProperties)
     CouplerProperties();
@@ -782,17 +815,17 @@ void TMainForm::CouplerProperties() {
   if (TArea* area = FCouplerAreas->GetSelectedArea()) {
     TAreaDialog dialog(this);
     dialog.SetTarget(area);
-    RunModal(dialog);
+    RunEditDialog(dialog);
   } else if (auto* line = dynamic_cast<TComplexLine*>(drawing.Current())) {
     TLineDialog dialog(this);
     dialog.TargetLine = line;
-    RunModal(dialog);
+    RunEditDialog(dialog);
   } else if (drawing.OriginGrabbed) {
     TComplexPointDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Origin Output Link"));
     dialog.Cartesian = true;
     dialog.SetTarget(&drawing.Origin);
-    RunModal(dialog);
+    RunEditDialog(dialog);
   }
   RepaintView(1);
 }
@@ -829,7 +862,7 @@ void TMainForm::OriginCouplerButtonClick() {
   dialog.setWindowTitle(QStringLiteral("Output Link Origin"));
   dialog.Cartesian = true;
   dialog.SetTarget(&Drawing().Origin);
-  RunModal(dialog);
+  RunEditDialog(dialog);
   RepaintView(1);
 }
 
@@ -855,8 +888,10 @@ void TMainForm::XYToolButtonClick(bool polar) {
 void TMainForm::AnalysisInputFunctionClick() {
   if (FSolution && FSolution->HasCurrent()) FSolution->TakeDefaultInputFunction();
   // Cancel leaves every solution's own input function as it was.
-  if (RunModal(*FInputFunctionDlg) != QDialog::Accepted) return;
-  if (FSolution) FSolution->ApplyDefaultInputFunction();
+  if (RunEditDialog(*FInputFunctionDlg, [this](int result) {
+        if (result == QDialog::Accepted && FSolution) FSolution->ApplyDefaultInputFunction();
+      }) != QDialog::Accepted)
+    return;
   FGraphBox->Invalidate();
   GraphPaintBox->update();
 }

@@ -14,6 +14,7 @@
 #include "shared/Convert.h"
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtText.h"
+#include "synthesis/app/ShownValue.h"
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/ComplexPoint.h"
 
@@ -22,27 +23,25 @@ namespace vesk {
 using shared::ToQString;
 
 void ShowPosition(const shared::TComplex& p, bool polar, QLineEdit* first, QLineEdit* second) {
-  const shared::TConvert& convert = shared::Convert();
   if (polar) {
-    first->setText(ToQString(convert.FormatSI(shared::cuLength, p.Abs())));
-    second->setText(ToQString(convert.FormatSI(shared::cuAngle, p.Arg())));
+    ShowValue(first, shared::cuLength, p.Abs());
+    ShowValue(second, shared::cuAngle, p.Arg());
   } else {
-    first->setText(ToQString(convert.FormatSI(shared::cuLength, p.X)));
-    second->setText(ToQString(convert.FormatSI(shared::cuLength, p.Y)));
+    ShowValue(first, shared::cuLength, p.X);
+    ShowValue(second, shared::cuLength, p.Y);
   }
+  KeepShownPoint(first, p);
 }
 
 shared::TComplex ReadPosition(bool polar, QLineEdit* first, QLineEdit* second, QLineEdit*& failing) {
-  // Beyond these a point leaves every view and its distances overflow.
-  failing = first;
-  const double a = shared::EditToSIWithin(shared::cuLength, first->text(), polar ? 0 : -shared::kMaxLength,
-                                          shared::kMaxLength);
-  failing = second;
-  const double b = polar ? shared::EditToSIWithin(shared::cuAngle, second->text(), -shared::kMaxRotation,
-                                                  shared::kMaxRotation)
-                         : shared::EditToSIWithin(shared::cuLength, second->text(), -shared::kMaxLength,
-                                                  shared::kMaxLength);
   shared::TComplex p;
+  failing = first;
+  if (ShownPoint(first, second, p)) return p;
+  // Beyond these a point leaves every view and its distances overflow.
+  const double a = ReadValue(first, shared::cuLength, polar ? 0 : -shared::kMaxLength, shared::kMaxLength);
+  failing = second;
+  const double b = polar ? ReadValue(second, shared::cuAngle, -shared::kMaxRotation, shared::kMaxRotation)
+                         : ReadValue(second, shared::cuLength, -shared::kMaxLength, shared::kMaxLength);
   if (polar)
     p.SetPolar(a, b);
   else

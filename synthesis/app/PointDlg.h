@@ -26,7 +26,8 @@ class TComplexPointList;
 // (Angle).
 void ShowPosition(const shared::TComplex& p, bool polar, QLineEdit* first, QLineEdit* second);
 // Converts the first edit, then the second; failing names the edit being converted, so that the
-// caller knows which one to focus when shared::EConvertError comes out.
+// caller knows which one to focus when shared::EConvertError comes out. Edits left as
+// ShowPosition filled them give back its point itself (ShownValue.h).
 shared::TComplex ReadPosition(bool polar, QLineEdit* first, QLineEdit* second, QLineEdit*& failing);
 // "X" + suffix and "Y" + suffix with the length unit on both, or "R" + suffix and "Angle" +
 // suffix with the length and angle units.

@@ -24,6 +24,7 @@
 #include "shared/Sound.h"
 #include "shared/qt/DialogStatus.h"
 #include "shared/qt/QtText.h"
+#include "synthesis/app/ShownValue.h"
 #include "synthesis/engine/AppOptions.h"
 #include "synthesis/engine/Spline.h"
 #include "synthesis/engine/SynthOptions.h"
@@ -180,18 +181,22 @@ void TSynthOptionsDlg::ShowOptions() {
   LinkLengthPenaltyBox->setChecked(FOptions.LinkLengthPenaltyOn);
   MaxLinkLengthBox->setChecked(FOptions.MaxLinkLengthOn);
   MaxLinkLengthEdit->setEnabled(FOptions.MaxLinkLengthOn);
-  MaxLinkLengthEdit->setText(ToQString(convert.FormatSI(shared::cuLength, FOptions.MaxLinkLength)));
+  ShowValue(MaxLinkLengthEdit, shared::cuLength, FOptions.MaxLinkLength);
   LengthUnitLabel->setText(ToQString(convert.UnitSymbol(shared::cuLength)));
-  MinTransAngleEdit->setText(ToQString(convert.FormatSI(shared::cuAngle, FOptions.MinTransAngle)));
+  ShowValue(MinTransAngleEdit, shared::cuAngle, FOptions.MinTransAngle);
   MinTransAngleUnitLabel->setText(ToQString(convert.UnitSymbol(shared::cuAngle)));
   // A record may hold any expansion; the spin edit shows what it can.
   const double percent = std::clamp((FOptions.MaxDistToArea - 1) * 100, 0.0, 100.0);
   OutsideAreaSpin->setValue(int(std::nearbyint(percent)));
+  FShownOutsideArea = OutsideAreaSpin->value();
   const TSpline* curve = FOptions.Spline;
   TotalInBox->setEnabled(curve != nullptr);
   TotalInBox->setChecked(curve && curve->InTotal);
   TotalInEdit->setEnabled(curve && curve->InTotal);
-  TotalInEdit->setText(curve ? ToQString(convert.FormatSI(shared::cuAngle, curve->TotalIn)) : QString());
+  if (curve)
+    ShowValue(TotalInEdit, shared::cuAngle, curve->TotalIn);
+  else
+    TotalInEdit->clear();
   TotalInUnitLabel->setText(ToQString(convert.UnitSymbol(shared::cuAngle)));
   FullInRotationBox->setChecked(FOptions.FullInRotation);
   // A damaged setting shows as the middle level, which is what the search then uses.
@@ -207,11 +212,11 @@ void TSynthOptionsDlg::OKBtnClick() {
   QLineEdit* edit = MaxLinkLengthEdit;
   try {
     // A limit that is off keeps what it was, whatever a project stored.
-    maxLinkLength = IsRead(MaxLinkLengthEdit) ? FieldValue(MaxLinkLengthEdit) : FOptions.MaxLinkLength;
+    maxLinkLength = IsRead(MaxLinkLengthEdit) ? TakenValue(MaxLinkLengthEdit) : FOptions.MaxLinkLength;
     edit = MinTransAngleEdit;
-    minTransAngle = FieldValue(MinTransAngleEdit);
+    minTransAngle = TakenValue(MinTransAngleEdit);
     edit = TotalInEdit;
-    if (IsRead(TotalInEdit)) totalIn = FieldValue(TotalInEdit);
+    if (IsRead(TotalInEdit)) totalIn = TakenValue(TotalInEdit);
   } catch (const shared::EConvertError& e) {
     ShowError(e.what(), edit);
     return;
@@ -230,10 +235,17 @@ void TSynthOptionsDlg::OKBtnClick() {
   FOptions.LinkLengthPenaltyOn = LinkLengthPenaltyBox->isChecked();
   FOptions.FullInRotation = FullInRotationBox->isChecked();
   FOptions.MaxLinkLengthOn = MaxLinkLengthBox->isChecked();
-  FOptions.MaxDistToArea = OutsideAreaSpin->value() / 100.0 + 1;
+  // The spin shows whole percents: a value it was not moved from stays as it was.
+  if (OutsideAreaSpin->value() != FShownOutsideArea) FOptions.MaxDistToArea = OutsideAreaSpin->value() / 100.0 + 1;
   if (SearchButtons->checkedId() >= 0) AppOptions.Search = SearchButtons->checkedId();
   if (FOptions.Spline) FOptions.Spline->SetModified(true);
   accept();
+}
+
+double TSynthOptionsDlg::TakenValue(const QLineEdit* edit) const {
+  // The text shown is checked too: a field switched on may show a stored value it refuses.
+  const double typed = FieldValue(edit);
+  return IsEdited(edit) ? typed : ShownValue(edit);
 }
 
 bool TSynthOptionsDlg::IsRead(const QLineEdit* edit) const {

@@ -78,6 +78,11 @@ class TSynthOptionsDlg : public QDialog {
   // OK reads the field: the transmission angle always, the link length limit and the total input
   // rotation while their boxes are checked (a limit that is off keeps what it was).
   bool IsRead(const QLineEdit* edit) const;
+  // The field's value as OK takes it: FieldValue, or the value shown while the text is as shown
+  // (its text still passes FieldValue's checks).
+  double TakenValue(const QLineEdit* edit) const;
+  // The whole percent the outside-area spin showed.
+  int FShownOutsideArea = 0;
   // The value that edit holds, as OK converts it; raises the conversion error.
   double FieldValue(const QLineEdit* edit) const;
   // The message goes once the field it is about holds a value OK takes.

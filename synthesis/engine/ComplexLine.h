@@ -39,6 +39,14 @@ class TComplexLine : public shared::TGeneralObject {
   // and the line snaps to a multiple of 15 degrees within 3 degrees of it.
   void DragTo(const shared::TComplex& point, const shared::TComplex& previous);
 
+  // Ends on one spot (OnOneSpot) draw nothing, and the line could not be picked again: the
+  // drawing tool and the line dialog (with kNoLength) refuse such a line.
+  static bool HasLength(const shared::TComplex& point1, const shared::TComplex& point2) {
+    return !OnOneSpot(point1, point2);
+  }
+  bool HasLength() const { return HasLength(Point1, Point2); }
+  static constexpr const char* kNoLength = "The line has no length: its end points must differ";
+
   // The seven general-object lines, "0", then the two end points as vector records.
   void ReadFromText(std::istream& in) override;
   void WriteToText(std::ostream& out) override;

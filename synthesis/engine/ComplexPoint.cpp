@@ -2,6 +2,7 @@
 #include "synthesis/engine/ComplexPoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "synthesis/engine/ProjectText.h"
 
@@ -278,6 +279,13 @@ double TwiceSweptArea(const TComplexPointList& list, int32_t first, int32_t last
   double twice = 0;
   for (int32_t i = first + 1; i <= last; ++i) twice += list.Items(i - 1)->Cross(*list.Items(i));
   return twice;
+}
+
+bool OnOneSpot(const shared::TComplex& a, const shared::TComplex& b, double scale) {
+  // Far above a double's own rounding, far below any length a user draws or types.
+  constexpr double kSpotRounding = 1e-9;
+  const double size = std::max({scale, std::fabs(a.X), std::fabs(a.Y), std::fabs(b.X), std::fabs(b.Y)});
+  return Difference(a, b).Abs() <= kSpotRounding * size;
 }
 
 }  // namespace vesk

@@ -145,6 +145,11 @@ inline shared::TComplex Difference(const shared::TComplex& a, const shared::TCom
   return d;
 }
 
+// a and b stand on one spot: no farther apart than the rounding of co-ordinates as large as
+// scale (or as their own, where those are larger). Two ends or neighbours there make a line or
+// a curve segment of no length.
+bool OnOneSpot(const shared::TComplex& a, const shared::TComplex& b, double scale = 0);
+
 // Twice the area that the polyline through items first..last (1-based) sweeps about the origin:
 // for a closed polyline, twice the area it encloses, positive counter-clockwise.
 double TwiceSweptArea(const TComplexPointList& list, int32_t first, int32_t last);

@@ -66,6 +66,26 @@ void TErrorObject::LinkChecks(const TLinkList& links, const TCheckOptions& optio
   Link = 1.0;
 }
 
+std::string TErrorObject::FailedCheck(const TLinkList& links, const TAreaList* groundAreas,
+                                      const TAreaList* couplerAreas, const TCheckOptions& options) {
+  const auto fails = [&](auto check) {
+    TErrorObject error;
+    check(error);
+    return !error.Valid;
+  };
+  if (fails([&](TErrorObject& e) { e.AreaDistances(links.GroundLink, groundAreas, options); }))
+    return "Its ground pivots lie outside the ground pivot areas.";
+  if (fails([&](TErrorObject& e) { e.AreaDistances(links.OutputLink, couplerAreas, options); }))
+    return "Its pivots on the output link lie outside the output link's pivot areas.";
+  TCheckOptions one = options;
+  one.MaxLinkLengthOn = false;
+  if (fails([&](TErrorObject& e) { e.LinkChecks(links, one); }))
+    return "Its input link does not turn fully, as \"Full Input Link Rotation Required\" asks.";
+  if (fails([&](TErrorObject& e) { e.LinkChecks(links, options); }))
+    return "A link is longer than \"Restrict link length to\" allows.";
+  return "";
+}
+
 template <class Io, class Self>
 void TErrorObject::Fields(Io& io, Self& self) {
   io.Value(self.Area, " Area");

@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace vesk {
 
@@ -40,6 +41,10 @@ class TErrorObject {
   // link-length penalty (1.0 unless the longest link exceeds the reference length, or with no
   // reference length).
   void LinkChecks(const TLinkList& links, const TCheckOptions& options);
+  // The first of these checks the links fail (ground pivots, output-link pivots, full input
+  // rotation, longest link), as a sentence for the user; empty when they pass them all.
+  static std::string FailedCheck(const TLinkList& links, const TAreaList* groundAreas,
+                                 const TAreaList* couplerAreas, const TCheckOptions& options);
 
   // "[Error]" (else "File read error in TErrorObject!"), a version line, then Area, Link,
   // MinDistGround, MinDistCoupler, OutRot, InRot, Dyad, PP, Total, Valid.

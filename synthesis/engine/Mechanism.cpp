@@ -810,6 +810,9 @@ TRating TMechanism::StartOptimize(std::unique_ptr<TDesign> start, const TSpline*
     RestoreDesign(*start);
     return rating;
   }
+  // An optimised design optimised again goes on from where the first run ended: Undo goes back
+  // to the design before both, with its rotations.
+  if (Optimized) return rating;
   Links.SaveRotations();
   fBeforeOptimize = std::move(start);
   return rating;

@@ -232,7 +232,8 @@ class TMechanism {
   void RestoreDesign(const TDesign& design);
   // Before an optimisation: the stage that failed, with the mechanism back at start, when it
   // cannot be synthesised and rated valid at its own rotations. Otherwise (Rated) the rotations
-  // are saved and UndoOptimize gives back start (the state now when none is given).
+  // are saved and UndoOptimize gives back start (the state now when none is given); a design
+  // already optimised keeps what its first optimisation saved.
   TRating StartOptimize(std::unique_ptr<TDesign> start, const TSpline* curve, TAreaList* groundAreas,
                      TAreaList* couplerAreas);
   bool HasOptimizeStart() const { return fBeforeOptimize != nullptr; }

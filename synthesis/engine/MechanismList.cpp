@@ -128,14 +128,15 @@ void TMechanismList::InsertAt(int32_t position, std::unique_ptr<TMechanism> mech
   EndUpdate();
 }
 
-void TMechanismList::AddCandidate(std::unique_ptr<TMechanism> mechanism) {
-  if (!mechanism || !mechanism->Error.Valid) return;
+bool TMechanismList::AddCandidate(std::unique_ptr<TMechanism> mechanism) {
+  if (!mechanism || !mechanism->Error.Valid) return false;
   ++Generated;
   const int32_t position = FindInsertPosition(mechanism->Error.Total);
-  if (position < 0) return;
+  if (position < 0) return false;
   if (mechanism->ID == 0) mechanism->ID = Generated;
   InsertAt(position, std::move(mechanism));
   SyncListView();
+  return true;
 }
 
 void TMechanismList::Resort() {

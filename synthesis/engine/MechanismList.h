@@ -92,8 +92,8 @@ class TMechanismList {
   // The first position whose total is strictly greater; Count + 1 with room, else -1.
   int32_t FindInsertPosition(double total) const;
   void InsertAt(int32_t position, std::unique_ptr<TMechanism> mechanism);
-  // Takes the candidate in every case.
-  void AddCandidate(std::unique_ptr<TMechanism> mechanism);
+  // Takes the candidate in every case; true when it was listed.
+  bool AddCandidate(std::unique_ptr<TMechanism> mechanism);
   void Resort();
   void DeleteSelected();
   void SelectFromListView();

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/Convert.h"
+
 namespace vesk {
 
 namespace {
@@ -115,6 +117,18 @@ std::string TSearchTally::EmptyReason(const std::string& typeName) const {
     hint = "Try another mechanism type, or control points spread more evenly along the curve.";
   }
   return text + " " + hint;
+}
+
+std::string TSearchTally::UnrankedReason(const std::string& typeName, int32_t count, double lastTotal) const {
+  if (fListed > 0 || fValid == 0) return "";
+  const std::string valid = std::to_string(fValid);
+  return "No new " + typeName + " was listed. Of " + std::to_string(fMade) + " candidates made, " + valid +
+         (fValid == 1 ? " meets" : " meet") +
+         " the curve, the pivot areas and the synthesis options, but " + (fValid == 1 ? "it is no" : "none is") +
+         " better than the last of the " + std::to_string(count) + " solutions listed, whose total is " +
+         shared::Convert().FormatSI(shared::cuNone, lastTotal) +
+         ". The list keeps the best it has found: delete the solutions you do not need, or Clear All, to make "
+         "room; or try a Thorough Search or another mechanism type.";
 }
 
 }  // namespace vesk

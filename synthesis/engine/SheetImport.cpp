@@ -56,9 +56,8 @@ void ImportCurveFromFile(TSpline& curve, const std::string& path, std::string* n
   }
   const TSheetFileCells cells(sheet);
   std::string told;
-  curve.ImportFromSheet(cells, &told);
   // The points end at the first row without a number in column A; anything below it is left.
-  const int32_t end = curve.Count() + 2;
+  const int32_t end = curve.ImportFromSheet(cells, &told);
   if (!fault && curve.Count() < TSpline::kCapacity) {
     std::vector<int32_t> left = sheet.FilledRows(end, kLastColumn);
     if (!left.empty()) {

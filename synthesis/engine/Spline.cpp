@@ -64,6 +64,25 @@ TComplexPoint* TSpline::Add(std::unique_ptr<TComplexPoint> item) {
   return TComplexPointList::Add(AsPrePoint(std::move(item)));
 }
 
+std::string TSpline::SpotRefusal(const TComplex& p, int32_t index) const {
+  double size = 0;
+  for (int32_t i = 1; i <= Count(); ++i)
+    size = std::max({size, std::fabs(Items(i)->X), std::fabs(Items(i)->Y)});
+  for (const int32_t neighbour : {index - 1, index + 1})
+    if (IsValidIndex(neighbour) && neighbour != index && OnOneSpot(p, *Items(neighbour), size))
+      return "On curve point " + std::to_string(neighbour) + ": the curve would loop there";
+  return "";
+}
+
+std::string TSpline::AddPoint(const TComplex& p) {
+  if (Count() >= kCapacity) return "The curve is full: it holds at most " + std::to_string(kCapacity) + " points";
+  std::string refusal = SpotRefusal(p, Count() + 1);
+  if (!refusal.empty()) return refusal;
+  Add(std::make_unique<TPrePoint>(p.X, p.Y));
+  Recalc();
+  return "";
+}
+
 TPrePoint* TSpline::GetPoint(int32_t i) const { return static_cast<TPrePoint*>(Items(i)); }
 
 TPrePoint* TSpline::GetSelectedPoint() const { return static_cast<TPrePoint*>(Selected()); }
@@ -460,7 +479,7 @@ void TSpline::WriteHtml(std::ostream& out) const {
   out << "</table>" << end << "<p></p>" << end;
 }
 
-void TSpline::ImportFromSheet(const TSheetCells& cells, std::string* notice) {
+int32_t TSpline::ImportFromSheet(const TSheetCells& cells, std::string* notice) {
   const shared::TConvert& convert = shared::Convert();
   const bool polar = AppOptions.IsPolar;
   // A cell that holds no finite number counts as empty.
@@ -472,6 +491,9 @@ void TSpline::ImportFromSheet(const TSheetCells& cells, std::string* notice) {
   if (notice) notice->clear();
   // Per point: its row gave an output (input) rotation. The first point's are 0 by definition.
   std::vector<bool> outGiven, inGiven;
+  // Per point its row; the rows not read for a point on its neighbour's spot.
+  std::vector<int32_t> pointRows, onSpot;
+  int32_t row = 2;
   // The points of the rows read before a cell that cannot be read stay, as a whole curve.
   const auto finish = [&] {
     const int32_t n = Count();
@@ -496,12 +518,21 @@ void TSpline::ImportFromSheet(const TSheetCells& cells, std::string* notice) {
       SolveTangents();
       Resample();
       std::string told;
-      if (outPartly) told = FillRotations(outGiven, &TPrePoint::Out, "D (output rotation)", "is empty", "output");
+      if (outPartly)
+        told = FillRotations(outGiven, pointRows, &TPrePoint::Out, "D (output rotation)", "is empty", "output");
       if (inPartly) {
         if (!told.empty()) told += "\n\n";
-        told += FillRotations(inGiven, &TPrePoint::In, "E (input rotation)", "is empty or 0", "input");
+        told += FillRotations(inGiven, pointRows, &TPrePoint::In, "E (input rotation)", "is empty or 0", "input");
       }
       if (notice) *notice = told;
+    }
+    if (notice && !onSpot.empty()) {
+      const bool several = onSpot.size() > 1;
+      const std::string text = std::string("Row") + (several ? "s " : " ") + shared::NumberListText(onSpot) +
+                               (several ? " were" : " was") +
+                               " not read: the point lies on that of the row before, and two neighbouring "
+                               "points on one spot make a loop in the curve.";
+      *notice = notice->empty() ? text : text + "\n\n" + *notice;
     }
     if (In || InTotal) TotalIn = GetPoint(n)->In;
     Deselect();
@@ -509,7 +540,7 @@ void TSpline::ImportFromSheet(const TSheetCells& cells, std::string* notice) {
   };
   try {
     // The curve holds kCapacity points; rows beyond them are not read.
-    for (int32_t row = 2; Count() < kCapacity && value(row, 1) != 0; ++row) {
+    for (; Count() < kCapacity && value(row, 1) != 0; ++row) {
       auto point = std::make_unique<TPrePoint>();
       const double a = value(row, 2), b = value(row, 3);
       if (polar)
@@ -521,19 +552,26 @@ void TSpline::ImportFromSheet(const TSheetCells& cells, std::string* notice) {
       point->Out = convert.ToSI(shared::cuAngle, value(row, 4));
       point->In = convert.ToSI(shared::cuAngle, value(row, 5));
       const bool inCell = !cells.IsEmpty(row, 5) && point->In != 0;
+      if (!SpotRefusal(*point, Count() + 1).empty()) {
+        onSpot.push_back(row);
+        continue;
+      }
       Add(std::move(point));
       outGiven.push_back(outCell);
       inGiven.push_back(inCell);
+      pointRows.push_back(row);
     }
   } catch (...) {
     finish();
     throw;
   }
   finish();
+  return row;
 }
 
-std::string TSpline::FillRotations(const std::vector<bool>& given, double TPrePoint::*channel, const char* column,
-                                   const char* empty, const char* rotation) {
+std::string TSpline::FillRotations(const std::vector<bool>& given, const std::vector<int32_t>& pointRows,
+                                   double TPrePoint::*channel, const char* column, const char* empty,
+                                   const char* rotation) {
   const int32_t n = Count();
   std::vector<int32_t> rows;
   int32_t lastGiven = 1;
@@ -541,7 +579,7 @@ std::string TSpline::FillRotations(const std::vector<bool>& given, double TPrePo
     if (given[size_t(i - 1)])
       lastGiven = i;
     else
-      rows.push_back(i + 1);
+      rows.push_back(pointRows[size_t(i - 1)]);
   // Linear in the curve parameter between the nearest points with a value, as a total rotation
   // is spread; after the last of them its value stays.
   bool between = false;
@@ -569,7 +607,7 @@ std::string TSpline::FillRotations(const std::vector<bool>& given, double TPrePo
   const bool several = rows.size() > 1;
   std::string text = std::string("Column ") + column + " " + empty + " in row" + (several ? "s " : " ") + list +
                      ". The " + rotation + " rotation is prescribed at every point: ";
-  const std::string last = std::to_string(lastGiven + 1);
+  const std::string last = std::to_string(pointRows[size_t(lastGiven - 1)]);
   const std::string keeps = "after row " + last + " it keeps the value of row " + last + ".";
   if (between) {
     text += std::string("in ") + (several ? "those rows" : "that row") +

@@ -108,8 +108,17 @@ class TSpline : public TComplexPointList {
   // loops (a loop is run by its own rule); none on a closed curve, which is run round as a whole.
   const std::vector<TCurveLobe>& Lobes() const { return fLobes; }
 
-  // Points of another class come in as curve points.
+  // Points of another class come in as curve points. The list's own entry, which records and
+  // copies fill; a point the user makes comes through AddPoint.
   TComplexPoint* Add(std::unique_ptr<TComplexPoint> item) override;
+  // Why no control point may stand at p as point index (1-based; Count() + 1 for a new last
+  // point): a neighbour, point index - 1 or index + 1, lies on that spot (OnOneSpot at the size of
+  // the curve's co-ordinates), where the curve would make a loop of no size, or run past its end
+  // and back. Empty when it may. The one check of every way a point is made or moved.
+  std::string SpotRefusal(const shared::TComplex& p, int32_t index) const;
+  // Appends a control point at p, selected, and recalculates; otherwise nothing changes and the
+  // reason is returned: the curve is full, or SpotRefusal.
+  std::string AddPoint(const shared::TComplex& p);
   // The settings back to their defaults, samples and points gone; the ID stays.
   void Clear() override;
   // The list record, a version line, ID and the six settings; the stored ID survives Recalc.
@@ -131,9 +140,10 @@ class TSpline : public TComplexPointList {
   // some of these rows have a value and others not, the rotation is prescribed at every point,
   // the rows without one interpolated along the curve between the nearest rows with one (after
   // the last of them, its value), and notice names the rows and what was prescribed; otherwise
-  // notice is empty. When a cell raises, the points of the rows before it stay, recalculated,
-  // and the exception goes on.
-  void ImportFromSheet(const TSheetCells& cells, std::string* notice = nullptr);
+  // notice is empty. A row whose point SpotRefusal refuses is not read, and notice names it.
+  // When a cell raises, the points of the rows before it stay, recalculated, and the exception
+  // goes on. Returns the row that ended the points (the first not read for a full curve).
+  int32_t ImportFromSheet(const TSheetCells& cells, std::string* notice = nullptr);
   // The "Curve" section that the animator reads as its target curve; nothing without points.
   void ExportTabLines(shared::TTabLines& lines = shared::TabLines()) const;
 
@@ -152,9 +162,11 @@ class TSpline : public TComplexPointList {
   // CurveLength is more than the rounding of evaluating coincident points.
   bool HasLength() const;
   // The import's values of the points without one in their row (given per point, point 1 always
-  // given), from the points' curve parameters; the words that tell the user.
-  std::string FillRotations(const std::vector<bool>& given, double TPrePoint::*channel, const char* column,
-                            const char* empty, const char* rotation);
+  // given), from the points' curve parameters; the words that tell the user, who knows the
+  // points by their rows.
+  std::string FillRotations(const std::vector<bool>& given, const std::vector<int32_t>& rows,
+                            double TPrePoint::*channel, const char* column, const char* empty,
+                            const char* rotation);
 
   std::vector<double> fPassTolerances;
   double fLoopArea = 0;

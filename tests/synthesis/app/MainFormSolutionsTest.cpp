@@ -56,6 +56,7 @@
 #include "synthesis/app/QtGraphPaintBox.h"
 #include "synthesis/engine/GraphPaintBox.h"
 #include "synthesis/engine/AppOptions.h"
+#include "synthesis/engine/Area.h"
 #include "synthesis/engine/CMatrix.h"
 #include "synthesis/engine/GenerateProgress.h"
 #include "synthesis/engine/InputFunction.h"
@@ -409,19 +410,186 @@ TEST_F(MainFormSolutionsTest, OptimizeStoppedByTheUserBeepsAndKeepsTheSolution) 
   EXPECT_NE(Form->Solutions().Current, nullptr);
 }
 
-TEST_F(MainFormSolutionsTest, OptimizeRefusesASolutionOfAnotherCurve) {
+// A solution that today's constraints no longer admit is not optimised, and the refusal says
+// which constraint it breaks; the curve drawn again gets a new identity.
+TEST_F(MainFormSolutionsTest, OptimizeRefusesASolutionOfChangedConstraintsAndSaysWhich) {
   Generate(600);
   Form->Solutions().Select(1);
-  // The curve drawn again gets a new identity; the solution no longer belongs to it.
-  Form->Curve().Add(std::make_unique<TPrePoint>(0.40, 0.0));
-  Form->Curve().Recalc();
   Form->UpdateControls();
-  Form->SynthesisOptimize->trigger();
-  ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(Errors[0], "The Mechanism was not generated with current constraints.");
-  EXPECT_FALSE(Form->OptimizeButton->isChecked());
-  EXPECT_NE(Form->Work, TMainForm::TWork::Optimization);
+  const QString refusal = "The Mechanism was not generated with current constraints.\n\n";
+  const auto farArea = [] { return std::make_unique<TArea>(50.0, 50.0, 51.0, 51.0); };
+  struct TCase {
+    const char* Change;
+    std::function<void()> Make, Undo;
+    const char* Why;
+  };
+  const TCase cases[] = {
+      {"ground area", [&] { Form->GroundAreas().Add(farArea()); }, [&] { Form->GroundAreas().Clear(); },
+       "Its ground pivots lie outside the ground pivot areas."},
+      {"output-link area", [&] { Form->CouplerAreas().Add(farArea()); }, [&] { Form->CouplerAreas().Clear(); },
+       "Its pivots on the output link lie outside the output link's pivot areas."},
+      {"link length",
+       [] {
+         SynthOptions.MaxLinkLengthOn = true;
+         SynthOptions.MaxLinkLength = 1e-3;
+       },
+       [] { SynthOptions.MaxLinkLengthOn = false; }, "A link is longer than \"Restrict link length to\" allows."},
+      {"curve",
+       [&] {
+         Form->Curve().Add(std::make_unique<TPrePoint>(0.40, 0.0));
+         Form->Curve().Recalc();
+       },
+       [] {}, "The curve has changed since it was generated."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Change);
+    Errors.clear();
+    c.Make();
+    Form->SynthesisOptimize->trigger();
+    c.Undo();
+    EXPECT_EQ(Errors, std::vector<QString>{refusal + c.Why});
+    EXPECT_FALSE(Form->OptimizeButton->isChecked());
+    EXPECT_NE(Form->Work, TMainForm::TWork::Optimization);
+  }
   EXPECT_EQ(Beeps, 1);  // only the generation's
+}
+
+// Every dialog that edits the project, left with Cancel or with OK and nothing typed, leaves the
+// opened project as it was: nothing to save, the curve's identity, and a save writes the same
+// file; Optimize (Ctrl+T) then takes the solution. A real change of the curve makes the solutions
+// stale, and the refusal says so.
+TEST_F(MainFormSolutionsTest, ADialogLeftWithoutAChangeLeavesTheProjectAsItWas) {
+  // Values the dialogs' rounded texts would not give back.
+  Form->GroundAreas().Add(std::make_unique<TArea>(-2.00000001234567, -2, 2, 2.00000007654321));
+  Form->CouplerAreas().Add(std::make_unique<TArea>(-0.50000001234567, -0.5, 0.5, 0.5));
+  Drawing().MakeDefault();
+  SynthOptions.MinTransAngle = 0.0872664625997165 + 1e-9;
+  SynthOptions.MaxDistToArea = 1.005;
+  Generate(600);
+  shared::TProjectInfo info;
+  Form->SetProjectStore(std::make_unique<TWindowProjectStore>(*Form, info));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("gear.vesk"));
+  Dialogs->PickedFile = file;
+  ASSERT_TRUE(Form->FileSaveAs());
+  // Opened as a user opens it, a solution selected.
+  ASSERT_TRUE(Form->FileOpen());
+  Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(0));
+  TMechanism* current = Form->Solutions().Current;
+  ASSERT_NE(current, nullptr);
+  ASSERT_TRUE(Form->FileSave());
+  const auto bytes = [&file] {
+    std::ifstream in(shared::ToPath(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string saved = bytes();
+  ASSERT_FALSE(Form->IsProjectModified());
+  const int32_t id = Form->Curve().ID;
+  ASSERT_TRUE(current->IsFromCurve(id));
+
+  // The user's button in each dialog; the dialogs shown.
+  const char* button = "CancelBtn";
+  std::vector<QString> shown;
+  std::function<void(QDialog&)> typing;
+  Form->ShowModal = [&](QDialog& dialog) {
+    shown.push_back(dialog.windowTitle());
+    dialog.show();
+    if (typing) typing(dialog);
+    auto* push = dialog.findChild<QPushButton*>(QString::fromLatin1(button));
+    EXPECT_NE(push, nullptr);
+    if (push) push->click();
+    return dialog.result();
+  };
+  // A double click on curve point 3 in the mechanism view, in select mode.
+  const auto doubleClickCurvePoint = [&] {
+    const shared::TPoint at = Form->Canvas(0).WorldToScreen(*Form->Curve().Items(3));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      const bool up = type == QEvent::MouseButtonRelease;
+      QMouseEvent event(type, QPointF(at.X, at.Y), QPointF(at.X, at.Y), Qt::LeftButton,
+                        up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(Form->PaintBox1, &event);
+    }
+  };
+  const auto unselected = [&] {
+    Form->ClearSelections();
+    current->ClearSelection();
+    Form->CouplerAreas().Deselect();
+  };
+  struct TCase {
+    const char* Title;
+    std::function<void()> Open;
+  };
+  const TCase cases[] = {
+      {"Curve Point", doubleClickCurvePoint},
+      {"Joint",
+       [&] {
+         current->Joints.Select(2);
+         Form->MechProperties();
+       }},
+      {"Path Point",
+       [&] {
+         current->PathPoints.Select(3);
+         Form->MechProperties();
+       }},
+      {"Area",
+       [&] {
+         Form->GroundAreas().Select(1);
+         Form->MechProperties();
+       }},
+      {"Area",
+       [&] {
+         Form->CouplerAreas().Select(1);
+         Form->CouplerProperties();
+       }},
+      {"Line",
+       [&] {
+         Drawing().Select(2);
+         Form->CouplerProperties();
+       }},
+      {"Output Link Origin", [&] { Form->OriginCouplerButton->trigger(); }},
+      {"Input Function", [&] { Form->AnalysisInputFunctionItem->trigger(); }},
+      {"Synthesis Options", [&] { Form->SynthesisOptionsItem->trigger(); }},
+  };
+  for (const char* pressed : {"CancelBtn", "OKBtn"}) {
+    button = pressed;
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.Title << " left with " << pressed);
+      unselected();
+      shown.clear();
+      c.Open();
+      EXPECT_EQ(shown, std::vector<QString>{QString::fromLatin1(c.Title)});
+      EXPECT_FALSE(Form->IsProjectModified());
+      EXPECT_EQ(Form->Curve().ID, id);
+    }
+  }
+  EXPECT_EQ(Errors, std::vector<QString>{});
+  ASSERT_TRUE(Form->FileSave());
+  EXPECT_EQ(bytes(), saved);
+
+  // Ctrl+T takes the solution.
+  unselected();
+  Form->SynthesisOptimize->trigger();
+  EXPECT_EQ(Errors, std::vector<QString>{});
+  EXPECT_EQ(Form->Work, TMainForm::TWork::Optimization);
+  Form->SynthesisOptimize->trigger();
+  ASSERT_NE(Form->Work, TMainForm::TWork::Optimization);
+
+  // Curve point 3 moved by 1 mm: the curve has changed, and the solutions know it.
+  button = "OKBtn";
+  typing = [](QDialog& dialog) {
+    auto* x = dialog.findChild<QLineEdit*>(QStringLiteral("XEdit"));
+    ASSERT_NE(x, nullptr);
+    x->setText(QString::number(x->text().toDouble() + 1));
+  };
+  Form->Solutions().Select(Form->Solutions().IndexOf(current));
+  unselected();
+  doubleClickCurvePoint();
+  EXPECT_TRUE(Form->IsProjectModified());
+  EXPECT_NE(Form->Curve().ID, id);
+  Form->SynthesisOptimize->trigger();
+  EXPECT_EQ(Errors, std::vector<QString>{"The Mechanism was not generated with current constraints.\n\nThe curve "
+                                         "has changed since it was generated."});
 }
 
 TEST_F(MainFormSolutionsTest, ListPopupMarksDeletesAndClears) {
@@ -1598,6 +1766,63 @@ TEST_F(MainFormSolutionsTest, UndoOptimizeRestoresAListOfAnEarlierBuildAndAStart
   EXPECT_EQ(RowTexts(*Form->MechListView), rows);
 }
 
+// Optimize pressed twice on one solution: Undo Optimize goes back to the design before both, its
+// total and row with it, also when the first run's start was read back from a project.
+TEST_F(MainFormSolutionsTest, UndoAfterASecondOptimizeGivesBackTheDesignBeforeBoth) {
+  Generate(600);
+  TMechanismList& list = Form->Solutions();
+  const auto optimize = [&] {
+    Form->SynthesisOptimize->trigger();
+    ASSERT_EQ(Form->Work, TMainForm::TWork::Optimization);
+    for (int sweeps = 0; sweeps < 5000 && !Form->OptimizeIdle(); ++sweeps) {
+    }
+    ASSERT_NE(Form->Work, TMainForm::TWork::Optimization);
+  };
+  for (const bool reread : {false, true}) {
+    SCOPED_TRACE(reread ? "first start read back from a project" : "in one session");
+    // Each case on a solution of its own, as generated.
+    const int first = reread ? 1 : 0;
+    Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(first));
+    TMechanism* m = list.Current;
+    ASSERT_NE(m, nullptr);
+    const std::vector<std::string> rows = RowTexts(*Form->MechListView);
+    const std::vector<double> generated = ShownValues(*m);
+    const double total = m->Error.Total;
+    optimize();
+    ASSERT_TRUE(m->Optimized);
+    ASSERT_LT(m->Error.Total, total);
+    if (reread) {
+      std::stringstream file;
+      list.Write(file);
+      const int32_t id = m->ID;
+      list.Read(file);
+      for (int32_t i = 1; i <= list.Count(); ++i)
+        if (list.Items(i)->ID == id) Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(i - 1));
+      m = list.Current;
+      ASSERT_EQ(m->ID, id);
+      ASSERT_TRUE(m->Optimized);
+      ASSERT_FALSE(m->HasOptimizeStart());
+    }
+    optimize();
+    Form->SynthesisUndoOptimizeItem->trigger();
+    EXPECT_EQ(Errors, std::vector<QString>{});
+    EXPECT_FALSE(m->Optimized);
+    if (reread) {
+      // Synthesised again at the rotations the first run started from: the same linkage to
+      // round-off.
+      EXPECT_NEAR(m->Error.Total, total, 1e-9 * total);
+    } else {
+      EXPECT_EQ(ShownValues(*m), generated);
+      EXPECT_EQ(RowTexts(*Form->MechListView), rows);
+    }
+    // The row shows the total of the design put back, without the optimised picture.
+    const int row = list.IndexOf(m) - 1;
+    EXPECT_EQ(Form->MechListView->topLevelItem(row)->text(2).toStdString(),
+              shared::Convert().FormatSI(0, m->Error.Total));
+    EXPECT_EQ(m->GetImageIndex(), TypeImageIndex(m->MechanismType));
+  }
+}
+
 TEST_F(MainFormSolutionsTest, OpeningAProjectFitsTheViewsToIt) {
   DrawCurve();
   Form->resize(900, 700);
@@ -1975,6 +2200,45 @@ TEST_F(MainFormSolutionsTest, AGenerationThatFindsNothingSaysSo) {
   RunGeneration();
   EXPECT_GT(Form->Solutions().Count(), 0);
   EXPECT_EQ(Beeps, 2);
+  EXPECT_EQ(Infos.size(), 1u);
+}
+
+// A run on a full list whose valid candidates are none better than the 50th ends with a word:
+// how many it found and that none ranked. A run that lists one says nothing.
+TEST_F(MainFormSolutionsTest, ARunThatListsNothingNewSaysSo) {
+  DrawCurve();
+  TMechanismList& list = Form->Solutions();
+  // Fifty solutions no candidate can beat.
+  for (int32_t i = 0; i < TMechanismList::kCapacity; ++i) {
+    std::unique_ptr<TMechanism> m = list.CreateMechanism();
+    m->Error.Valid = true;
+    m->Error.Total = 1e-30;
+    ASSERT_TRUE(list.AddCandidate(std::move(m)));
+  }
+  const int32_t generated = list.Generated;
+  SetBudget(600);
+  Form->SynthesisGenerate->trigger();
+  RunGeneration();
+  ASSERT_GT(list.Generated, generated) << "the run found valid candidates";
+  EXPECT_EQ(list.Count(), TMechanismList::kCapacity);
+  for (int32_t i = 1; i <= list.Count(); ++i) EXPECT_EQ(list.Items(i)->Error.Total, 1e-30);
+  EXPECT_EQ(Beeps, 1);
+  ASSERT_EQ(Infos.size(), 1u);
+  const QString found = QStringLiteral(
+                            "The search listed no new mechanism.\n\nNo new Fourbar was listed. Of 601 candidates "
+                            "made, %1 meet the curve, the pivot areas and the synthesis options, but none is better "
+                            "than the last of the 50 solutions listed, whose total is ")
+                            .arg(list.Generated - generated);
+  EXPECT_TRUE(Infos[0].startsWith(found)) << Infos[0].toStdString();
+
+  // With room in the list the next run lists what it finds, and says nothing.
+  Form->MechListView->setCurrentItem(Form->MechListView->topLevelItem(49));
+  Dialogs->Answers.push_back(TAnswer::Yes);
+  Form->ListPopUpDelete->trigger();
+  ASSERT_EQ(list.Count(), TMechanismList::kCapacity - 1);
+  Form->SynthesisGenerate->trigger();
+  RunGeneration();
+  EXPECT_EQ(list.Count(), TMechanismList::kCapacity);
   EXPECT_EQ(Infos.size(), 1u);
 }
 

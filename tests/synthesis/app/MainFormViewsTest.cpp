@@ -332,6 +332,66 @@ TEST_F(MainFormViewsTest, AddsDragsPicksAndDeletesCurvePoints) {
   EXPECT_TRUE(Errors.empty());
 }
 
+// A double click in Add Curve Point mode adds one point: its second press, on the point just
+// added, is refused with the reason. In select mode a point dragged onto its neighbour waits
+// where it was, and the curve-point dialog refuses the neighbour's spot as well.
+TEST_F(MainFormViewsTest, ADoubleClickAddsOneCurvePoint) {
+  int beeps = 0;
+  Form->Beep = [&beeps] { ++beeps; };
+  const auto doubleClick = [this](int x, int y) {
+    Mouse(0, QEvent::MouseButtonPress, x, y);
+    Mouse(0, QEvent::MouseButtonRelease, x, y, Qt::NoButton);
+    Mouse(0, QEvent::MouseButtonDblClick, x, y);
+    Mouse(0, QEvent::MouseButtonRelease, x, y, Qt::NoButton);
+  };
+  const std::string onPoint2 = "On curve point 2: the curve would loop there";
+  TSpline& curve = Form->Curve();
+  Form->SelectButtonClick(5);
+  Click(0, 520, 650);
+  doubleClick(780, 520);
+  ASSERT_EQ(curve.Count(), 2);
+  EXPECT_EQ(Hint().toStdString(), onPoint2);
+  EXPECT_EQ(beeps, 1);
+  Click(0, 910, 650);
+  ASSERT_EQ(curve.Count(), 3);
+  EXPECT_TRUE(curve.Loops().empty());
+  EXPECT_TRUE(curve.Lobes().empty());
+
+  // Point 3 dragged onto point 2 stops short of it, at the last spot it was taken.
+  Form->SelectButtonClick(0);
+  Mouse(0, QEvent::MouseButtonPress, 910, 650);
+  Mouse(0, QEvent::MouseMove, 845, 585);
+  Mouse(0, QEvent::MouseMove, 780, 520);
+  Mouse(0, QEvent::MouseButtonRelease, 780, 520, Qt::NoButton);
+  EXPECT_NEAR(curve.Items(3)->X, WorldX(845), 1e-12);
+  EXPECT_NEAR(curve.Items(3)->Y, WorldY(585), 1e-12);
+
+  // The dialog on point 3, given point 2's co-ordinates (300 mm, 300 mm): refused, open, the
+  // point unchanged; Cancel then.
+  const shared::TComplex before = *curve.Items(3);
+  const int32_t id = curve.ID;
+  QString refusal;
+  OnModal = [&](QDialog& dialog) {
+    auto* point = qobject_cast<TPrePointDialog*>(&dialog);
+    ASSERT_NE(point, nullptr);
+    dialog.show();
+    point->XEdit->setText("300");
+    point->YEdit->setText("300");
+    point->OKBtn->click();
+    EXPECT_TRUE(dialog.isVisible());
+    refusal = point->Status->Text();
+    EXPECT_EQ(dialog.focusWidget(), point->XEdit);
+    point->CancelBtn->click();
+  };
+  curve.Select(3);
+  Form->MechProperties();
+  EXPECT_EQ(refusal.toStdString(), onPoint2);
+  EXPECT_EQ(curve.Items(3)->X, before.X);
+  EXPECT_EQ(curve.Items(3)->Y, before.Y);
+  EXPECT_EQ(curve.ID, id);
+  EXPECT_TRUE(Errors.empty());
+}
+
 TEST_F(MainFormViewsTest, DrawsAnAreaAndPicksItAfterTheCurve) {
   Form->SelectButtonClick(4);
   Drag(0, 650, 650, 780, 520);
@@ -450,6 +510,52 @@ TEST_F(MainFormViewsTest, AnAreaWithoutWidthOrHeightIsNotKept) {
     EXPECT_NEAR(area.Y, WorldY(650), 1e-12);
     EXPECT_EQ(beeps.Beeps, 4);
   }
+}
+
+// Draw Line with a click and no drag adds no line, and an end dragged onto the other end goes
+// back: the tool refuses a line of no length as the line dialog does, and the project is left as
+// it was, down to the name the next line gets.
+TEST_F(MainFormViewsTest, TheDrawingToolKeepsNoLineWithoutLength) {
+  int beeps = 0;
+  Form->Beep = [&beeps] { ++beeps; };
+  ShowTab(1);
+  TDrawing& drawing = Drawing();
+  const int lines = drawing.Count();
+  ASSERT_FALSE(Form->IsProjectModified());
+  Form->SelectCouplerButtonClick(7);
+  Click(1, 700, 600);
+  EXPECT_EQ(drawing.Count(), lines);
+  EXPECT_EQ(drawing.Current(), nullptr);
+  EXPECT_EQ(Hint(), "No line added: the line has no length");
+  EXPECT_EQ(beeps, 1);
+  EXPECT_FALSE(Form->IsProjectModified());
+  // A drag that comes back to where it began is no line either.
+  Mouse(1, QEvent::MouseButtonPress, 700, 600);
+  Mouse(1, QEvent::MouseMove, 760, 640);
+  Mouse(1, QEvent::MouseMove, 700, 600);
+  Mouse(1, QEvent::MouseButtonRelease, 700, 600, Qt::NoButton);
+  EXPECT_EQ(drawing.Count(), lines);
+  EXPECT_EQ(beeps, 2);
+
+  Drag(1, 700, 600, 900, 400);
+  ASSERT_EQ(drawing.Count(), lines + 1);
+  auto* line = dynamic_cast<TComplexLine*>(drawing.Items(lines));
+  ASSERT_NE(line, nullptr);
+  line->MakeDefaultName();
+  EXPECT_EQ(line->Name, "Line " + std::to_string(lines + 1)) << "the refused clicks took no number";
+  EXPECT_EQ(beeps, 2);
+
+  // In select mode its second end dragged onto the first: the line keeps its ends.
+  const shared::TComplex p1 = line->Point1, p2 = line->Point2;
+  Form->SelectCouplerButtonClick(0);
+  Drag(1, 900, 400, 700, 600);
+  EXPECT_EQ(line->Point1.X, p1.X);
+  EXPECT_EQ(line->Point1.Y, p1.Y);
+  EXPECT_EQ(line->Point2.X, p2.X);
+  EXPECT_EQ(line->Point2.Y, p2.Y);
+  EXPECT_EQ(Hint().toStdString(), line->Name + " kept its ends: the line has no length");
+  EXPECT_EQ(beeps, 3);
+  EXPECT_TRUE(Errors.empty());
 }
 
 // A view scrolled aside shows the middle of its canvas again when its scroll box grows or

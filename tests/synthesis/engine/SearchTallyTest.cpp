@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/Convert.h"
 #include "synthesis/engine/Fourbar.h"
 #include "synthesis/engine/SearchTally.h"
 #include "tests/synthesis/engine/KnownFourbar.h"
@@ -100,6 +101,30 @@ TEST_F(SearchTallyTest, AnEmptyRunSaysHowFarItsCandidatesCameAndWhatToTry) {
        "positions. Try another mechanism type, or control points spread more evenly along the curve."},
   };
   for (const auto& c : cases) EXPECT_EQ(Tally(c.refused).EmptyReason("Fourbar"), c.reason) << c.what;
+}
+
+// A run whose valid candidates were none better than the last of a full list says so, with the
+// counts and that total; one that listed a candidate, or found none valid, needs no such word.
+TEST_F(SearchTallyTest, ARunThatRankedNoneSaysHowManyItFoundAndWhatTheLastListedHas) {
+  shared::CreateConvert();
+  TSearchTally tally = Tally({{TRefusal::NotBuilt, 10}});
+  EXPECT_EQ(tally.UnrankedReason("Five Bar", 50, 0.00125), "");
+  TFourbar valid;
+  valid.Refusal = TRefusal::None;
+  tally.Count(valid);
+  EXPECT_EQ(tally.UnrankedReason("Five Bar", 50, 0.00125),
+            "No new Five Bar was listed. Of 11 candidates made, 1 meets the curve, the pivot areas and the "
+            "synthesis options, but it is no better than the last of the 50 solutions listed, whose total is "
+            "0.00125. The list keeps the best it has found: delete the solutions you do not need, or Clear All, "
+            "to make room; or try a Thorough Search or another mechanism type.");
+  tally.Count(valid);
+  const std::string two = tally.UnrankedReason("Watt 1", 50, 2e-5);
+  EXPECT_EQ(two.substr(0, two.find(", whose")),
+            "No new Watt 1 was listed. Of 12 candidates made, 2 meet the curve, the pivot areas and the synthesis "
+            "options, but none is better than the last of the 50 solutions listed");
+  tally.CountListed();
+  EXPECT_EQ(tally.UnrankedReason("Watt 1", 50, 2e-5), "");
+  shared::FreeConvert();
 }
 
 }  // namespace

@@ -226,6 +226,51 @@ TEST(SplineTest, CoincidentPointsGiveNoDivisionByZero) {
   EXPECT_NEAR(p.X, 0.1, 1e-15);
 }
 
+// A point on its neighbour's spot, within the rounding of the curve's co-ordinates, is refused
+// wherever it would stand, at the design's size as at a hundredth and a hundred times it; a point
+// on the spot of one that is not its neighbour (closing the curve) is not.
+TEST(SplineTest, APointOnItsNeighboursSpotIsRefused) {
+  const std::string onPoint3 = "On curve point 3: the curve would loop there";
+  for (const double size : {0.01, 1.0, 100.0}) {
+    SCOPED_TRACE(size);
+    TSpline curve;
+    Fill(curve, {{0, 0}, {0.1 * size, 0}, {0.2 * size, 0.1 * size}});
+    const shared::TComplex p3 = *curve.Items(3);
+    struct TCase {
+      const char* what;
+      shared::TComplex at;
+      int32_t index;
+      std::string refusal;
+    };
+    const TCase cases[] = {
+        {"new last point on the last", p3, 4, onPoint3},
+        {"within a rounding of it", {p3.X, p3.Y + 1e-12 * size}, 4, onPoint3},
+        {"a micrometre per metre off", {p3.X, p3.Y + 1e-6 * size}, 4, ""},
+        {"closing the curve on point 1", *curve.Items(1), 4, ""},
+        {"point 2 moved onto point 1", *curve.Items(1), 2,
+         "On curve point 1: the curve would loop there"},
+        {"point 2 moved onto point 3", p3, 2, onPoint3},
+        {"point 2 left where it is", *curve.Items(2), 2, ""},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(curve.SpotRefusal(c.at, c.index), c.refusal) << c.what;
+
+    // AddPoint refuses with the reason and leaves the curve and its identity; otherwise it
+    // appends, selects and recalculates.
+    const int32_t id = curve.ID;
+    EXPECT_EQ(curve.AddPoint(p3), onPoint3);
+    EXPECT_EQ(curve.Count(), 3);
+    EXPECT_EQ(curve.ID, id);
+    EXPECT_EQ(curve.AddPoint({0.3 * size, 0}), "");
+    ASSERT_EQ(curve.Count(), 4);
+    EXPECT_EQ(curve.Selected(), curve.Items(4));
+    EXPECT_EQ(curve.GetPoint(4)->s, 1.0);
+    EXPECT_TRUE(curve.Loops().empty());
+  }
+  TSpline full;
+  for (int i = 0; i < TSpline::kCapacity; ++i) full.Add(std::make_unique<TPrePoint>(0.001 * i, 0.0));
+  EXPECT_EQ(full.AddPoint({1, 1}), "The curve is full: it holds at most 80 points");
+}
+
 TEST(SplineTest, ExtentsAndZeroOutRotations) {
   TSpline curve;
   TComplex min(7, 7), max(7, 7);
@@ -646,6 +691,30 @@ TEST(SplineTest, SheetImportSetsTheInputRotationsByTheirRows) {
   curve.ImportFromSheet(many);
   EXPECT_EQ(curve.Count(), TSpline::kCapacity);
   EXPECT_NEAR(curve.GetPoint(80)->X, 0.081, 1e-15);
+  shared::FreeConvert();
+}
+
+// A sheet row whose point lies on the row before's is not read; the notice names it, and the
+// rows the other notices name are still the sheet's.
+TEST(SplineTest, SheetImportSkipsARowOnTheSpotOfTheRowBefore) {
+  shared::CreateConvert();  // millimetres and degrees
+  TCells cells;
+  cells.Row(2, 0, 0, 0, 0);
+  cells.Row(3, 10, 0, 10, 0);
+  cells.Row(4, 10, 0, 10, 0);  // a double entry
+  cells.Row(5, 20, 5, 0, 0);
+  cells.Row(6, 30, 0, 30, 0);
+  cells.values.erase({5, 4});
+  TSpline curve;
+  std::string notice;
+  EXPECT_EQ(curve.ImportFromSheet(cells, &notice), 7);
+  ASSERT_EQ(curve.Count(), 4);
+  EXPECT_NEAR(curve.GetPoint(3)->X, 0.02, 1e-15);
+  EXPECT_EQ(notice,
+            "Row 4 was not read: the point lies on that of the row before, and two neighbouring points on one spot "
+            "make a loop in the curve.\n\nColumn D (output rotation) is empty in row 5. The output rotation is "
+            "prescribed at every point: in that row it is interpolated along the curve between the nearest rows "
+            "with a value.");
   shared::FreeConvert();
 }
 
