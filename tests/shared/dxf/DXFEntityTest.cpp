@@ -556,13 +556,24 @@ TEST(DXFEntityTest, AFileValueThatIsNotFiniteSkipsItsEntity) {
     EXPECT_TRUE(view.box.Screen.Logged({"M " + Px(0, 0), "L " + Px(0.2, 0.3)}));
     ExpectBox(ExtentOf(drawing), {0, 0, 0.2, 0.3}, "the good line's");
   }
-  // A value too small for a double is no number that is not finite: the file is refused as for
-  // any other text that is no number.
-  for (const char* text : {"1e-999", "nanx", "in f", "--1"}) {
+  for (const char* text : {"nanx", "in f", "--1", "+-1e-400", "1e-400x"}) {
     TDXFDrawing drawing;
     EXPECT_THROW(drawing.LoadFromString(EntitiesOnly(Pairs({{0, "LINE"}, {10, text}}) + good)), EFileReadError)
         << text;
   }
+  // A value too small for a double is zero: the line is drawn and measured from the origin.
+  TDXFDrawing drawing;
+  drawing.FileName = "part.dxf";
+  ASSERT_NO_THROW(drawing.LoadFromString(EntitiesOnly(
+      Pairs({{0, "LINE"}, {10, "1e-400"}, {20, "1E-0400"}, {11, "100"}, {21, "-1e-999"}, {39, "1e-400"}}))));
+  ASSERT_EQ(drawing.Count(), 1);
+  EXPECT_FALSE(static_cast<const TDXFEntity*>(drawing.Items(0))->Refused);
+  EXPECT_EQ(drawing.UndrawnWarning(), "");
+  ExpectBox(ExtentOf(drawing), {0, 0, 0.1, 0}, "the line from the origin");
+  TRecordingView view;
+  view.log.clear();
+  drawing.Draw(view.canvas);
+  EXPECT_TRUE(view.box.Screen.Logged({"M " + Px(0, 0), "L " + Px(0.1, 0)}));
 }
 
 // Outside the entities a value that is not finite is passed over: a header variable or a line
