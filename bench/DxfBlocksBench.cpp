@@ -1,8 +1,10 @@
 // Cost of taking in a DXF drawing of many blocks as the programs do when one is opened: read,
 // bind every INSERT to its block, measure the extents (through the inserts), make the warning
-// of what is not drawn, and draw it once on a paint box that keeps nothing. Three shapes, 10,000 and 100,000 blocks each: every block
-// inserted once by the ENTITIES section; a chain in which each block inserts the next; and
-// one block inserted 100,000 times after all the others.
+// of what is not drawn, and draw it once on a paint box that keeps nothing. Shapes of 10,000
+// and 100,000 blocks or inserts: every block inserted once by the ENTITIES section; a chain in
+// which each block inserts the next; one block inserted by every INSERT after all the others;
+// and a small block that fans out (each of six levels inserts the next eight times, 37,449
+// copies) inserted by every INSERT, whose walk the drawing's budget bounds.
 #include <benchmark/benchmark.h>
 
 #include <limits>
@@ -50,16 +52,36 @@ std::string Blocks(int count, bool chained) {
   return text;
 }
 
-enum class TShape { EachOnce, Chain, LastMany };
+// F0 .. F5, each a line and (but the last) eight inserts of the next.
+std::string FanOutBlocks() {
+  std::string text;
+  Pair(text, 0, "SECTION");
+  Pair(text, 2, "BLOCKS");
+  for (int i = 0; i < 6; ++i) {
+    Pair(text, 0, "BLOCK");
+    Pair(text, 2, "F" + std::to_string(i));
+    Pair(text, 0, "LINE");
+    Pair(text, 11, "1");
+    for (int k = 0; k < 8 && i < 5; ++k) Insert(text, "F" + std::to_string(i + 1), k);
+    Pair(text, 0, "ENDBLK");
+  }
+  Pair(text, 0, "ENDSEC");
+  return text;
+}
+
+enum class TShape { EachOnce, Chain, LastMany, FanOut };
 
 std::string Drawing(int count, TShape shape) {
-  std::string text = Blocks(count, shape == TShape::Chain);
+  std::string text = shape == TShape::FanOut ? FanOutBlocks() : Blocks(count, shape == TShape::Chain);
   Pair(text, 0, "SECTION");
   Pair(text, 2, "ENTITIES");
   if (shape == TShape::Chain) {
     Insert(text, BlockName(0), 0);
   } else {
-    for (int i = 0; i < count; ++i) Insert(text, BlockName(shape == TShape::EachOnce ? i : count - 1), i);
+    const auto name = [&](int i) {
+      return shape == TShape::FanOut ? std::string("F0") : BlockName(shape == TShape::EachOnce ? i : count - 1);
+    };
+    for (int i = 0; i < count; ++i) Insert(text, name(i), i);
   }
   Pair(text, 0, "ENDSEC");
   Pair(text, 0, "EOF");
@@ -87,9 +109,11 @@ void Open(benchmark::State& state, TShape shape) {
 void BM_DxfEachBlockInsertedOnce(benchmark::State& state) { Open(state, TShape::EachOnce); }
 void BM_DxfChainOfBlocks(benchmark::State& state) { Open(state, TShape::Chain); }
 void BM_DxfLastBlockInsertedOften(benchmark::State& state) { Open(state, TShape::LastMany); }
+void BM_DxfFanOutInsertedOften(benchmark::State& state) { Open(state, TShape::FanOut); }
 
 }  // namespace
 
 BENCHMARK(BM_DxfEachBlockInsertedOnce)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfChainOfBlocks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfLastBlockInsertedOften)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfFanOutInsertedOften)->Arg(10)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

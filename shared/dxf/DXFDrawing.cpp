@@ -191,6 +191,8 @@ std::vector<const TDXFEntity*> TDXFDrawing::OffRangeEntities() const {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   TComplex min(kInf, kInf), max(-kInf, -kInf);
   std::vector<const TDXFEntity*> offRange;
+  // The walk of UpdateExtent, so it meets the same entities.
+  const TDXFInsertWalk walk(*this, Blocks);
   for (int32_t i = 0; i < Count(); ++i)
     if (const auto* entity = dynamic_cast<const TDXFEntity*>(Items(i)))
       entity->UpdateExtentThrough(min, max, nullptr, &offRange);
@@ -226,7 +228,13 @@ bool TDXFDrawing::Shown(const TGeneralObject& entity) const {
   return true;
 }
 
+void TDXFDrawing::UpdateExtent(TComplex& min, TComplex& max) const {
+  const TDXFInsertWalk walk(*this, Blocks);
+  TGeneralList::UpdateExtent(min, max);
+}
+
 void TDXFDrawing::Draw(TCanvas2D& canvas) {
+  const TDXFInsertWalk walk(*this, Blocks);
   PreparePen(canvas);
   for (int32_t i = 0; i < Count(); ++i) {
     TGeneralObject& entity = *Items(i);
@@ -237,6 +245,7 @@ void TDXFDrawing::Draw(TCanvas2D& canvas) {
 }
 
 void TDXFDrawing::DrawTransformed(TCanvas2D& canvas, const TDXFTransForm& transform) {
+  const TDXFInsertWalk walk(*this, Blocks);
   PreparePen(canvas);
   for (int32_t i = 0; i < Count(); ++i) {
     TGeneralObject& entity = *Items(i);

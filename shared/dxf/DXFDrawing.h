@@ -53,6 +53,8 @@ class TDXFDrawing : public TGeneralList {
   void CreateItems(int32_t n) override;
   // DXF is never written: raises.
   void SaveToFile(const std::string& path) override;
+  // Each a walk of its own, with one budget of work for all its INSERTs (TDXFInsertWalk).
+  void UpdateExtent(TComplex& min, TComplex& max) const override;
   void Draw(TCanvas2D& canvas) override;
   void DrawTransformed(TCanvas2D& canvas, const TDXFTransForm& transform) override;
   // At the drawing's own placement (the identity when the profile has none).

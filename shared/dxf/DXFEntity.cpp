@@ -20,21 +20,26 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // painter, and nothing of it would be legible anyway.
 constexpr int kMaxTextPixels = 5000;
 
-// Nesting of INSERTs being drawn or measured, and the block expansions left for the outermost
-// one: a self-inserting block stops at once, a deep chain at the cap, and a block inserted many
-// times by blocks inserted many times stays bounded in work.
+// Nesting of INSERTs being drawn or measured, and the work left: a self-inserting block stops at
+// once, a deep chain at the cap, and a block inserted many times by blocks inserted many times
+// stays bounded in work. The work is counted in entities met inside inserted blocks; a walk of a
+// whole drawing shares one budget that grows with the drawing's size, so 100,000 inserts of a
+// block that fans out cost no more than a drawing of that size may; an INSERT drawn or measured
+// on its own gets the base budget.
 constexpr int kMaxInsertDepth = 32;
-constexpr long kInsertBudget = 50000;
+constexpr int64_t kInsertBudget = 1000000;
+constexpr int64_t kInsertBudgetPerEntity = 8;
 thread_local int gInsertDepth = 0;
-thread_local long gInsertBudget = 0;
+thread_local int64_t gInsertBudget = 0;
+thread_local bool gInsertWalk = false;
 
 class TInsertGuard {
  public:
   explicit TInsertGuard(const TDXFBlock* block) : FBlock(block) {
     if (block == nullptr || block->Busy || gInsertDepth >= kMaxInsertDepth) return;
-    if (gInsertDepth == 0) gInsertBudget = kInsertBudget;
+    if (gInsertDepth == 0 && !gInsertWalk) gInsertBudget = kInsertBudget;
     if (gInsertBudget <= 0) return;
-    --gInsertBudget;
+    gInsertBudget -= 1 + block->Count();
     ++gInsertDepth;
     block->Busy = true;
     FEntered = true;
@@ -690,6 +695,19 @@ void TDXFInsert::UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTra
   for (int32_t i = 0; i < Block->Count(); ++i)
     if (const auto* entity = dynamic_cast<const TDXFEntity*>(Block->Items(i)))
       entity->UpdateExtentThrough(min, max, &placement, offRange);
+}
+
+TDXFInsertWalk::TDXFInsertWalk(const TGeneralList& drawing, const TGeneralList& blocks) : FOpened(!gInsertWalk) {
+  if (!FOpened) return;
+  int64_t entities = drawing.Count();
+  for (int32_t i = 0; i < blocks.Count(); ++i)
+    if (const auto* block = dynamic_cast<const TGeneralList*>(blocks.Items(i))) entities += block->Count();
+  gInsertBudget = kInsertBudget + kInsertBudgetPerEntity * entities;
+  gInsertWalk = true;
+}
+
+TDXFInsertWalk::~TDXFInsertWalk() {
+  if (FOpened) gInsertWalk = false;
 }
 
 // ---- creation and reading

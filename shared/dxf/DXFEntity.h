@@ -265,6 +265,19 @@ class TDXFInsert : public TDXFEntity {
   void DrawGeometry(TCanvas2D& canvas, const TDXFTransForm* transform) override;
 };
 
+// While it lives, the INSERTs drawn or measured share one budget of work, by the size of the
+// drawing (its entities and its blocks'); a walk opened inside another one is part of it.
+class TDXFInsertWalk {
+ public:
+  TDXFInsertWalk(const TGeneralList& drawing, const TGeneralList& blocks);
+  ~TDXFInsertWalk();
+  TDXFInsertWalk(const TDXFInsertWalk&) = delete;
+  TDXFInsertWalk& operator=(const TDXFInsertWalk&) = delete;
+
+ private:
+  bool FOpened;
+};
+
 // Creates the entity of a kind (1..13 but 10 and 11); a plain TDXFEntity for any other.
 std::unique_ptr<TDXFEntity> CreateDXFEntity(int kind, const TDXFProfile& profile);
 

@@ -402,6 +402,34 @@ TEST(DXFEntityTest, NestedSelfInsertingAndMissingBlocks) {
   for (int i = 0; i < drawing.Blocks.Count(); ++i) EXPECT_FALSE(static_cast<TDXFBlock*>(drawing.Blocks.Items(i))->Busy);
 }
 
+// A drawing's walk, drawn or measured, shares one budget for all its INSERTs, by the drawing's
+// size (1,000,000 entities met in inserted blocks and 8 for each entity of the file, an inserted
+// block counting one more): 400 inserts of a block that fans out to 4,681 copies of a line each
+// draw at most about half a million lines in all, not 400 times 4,681, and a walk that comes
+// after starts afresh.
+TEST(DXFEntityTest, AWholeDrawingSharesOneBudgetOfInsertWork) {
+  const std::string line = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"}});
+  std::string blocks;
+  for (int i = 0; i < 5; ++i) {
+    std::string body = line;
+    for (int k = 0; k < 8 && i < 4; ++k) body += InsertOf("F" + std::to_string(i + 1));
+    blocks += Block("F" + std::to_string(i), body);
+  }
+  std::string entities;
+  for (int i = 0; i < 400; ++i) entities += InsertOf("F0", std::to_string(i));
+  TDXFDrawing drawing;
+  drawing.LoadFromString(Section("BLOCKS", blocks) + Section("ENTITIES", entities) + Eof());
+  for (int pass = 0; pass < 2; ++pass) {
+    TRecordingView view;
+    view.log.clear();
+    drawing.Draw(view.canvas);
+    const int lines = Count(view.log, "L ");
+    EXPECT_GE(lines, 4681) << "the first insert whole";
+    EXPECT_LE(lines, (1000000 + 8 * (400 + 5 + 32)) / 2);
+  }
+  ExpectBox(ExtentOf(drawing), {0, 0, 0.399, 0}, "every insert's point, the first ones' copies");
+}
+
 // What an entity draws on every path, text turns included, and its extent.
 struct TDrawn {
   std::vector<std::string> log;
