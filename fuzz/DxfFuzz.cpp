@@ -1,8 +1,9 @@
 // libFuzzer target of the DXF reader and the "[List]" reader: the first byte picks the reader
 // (the animator's or the synthesis program's DXF profile, or a general list), the rest is the
-// file. A loaded drawing is also measured and drawn, inserts and all, on a surface that keeps
-// nothing; the table reader's bytes are also read as an extrusion vector's text line. Read
-// errors are expected; anything else is a finding.
+// file. A loaded drawing is also measured (its extents must be finite) and drawn, inserts and
+// all, on a surface that keeps nothing; the table reader's bytes are also read as an extrusion
+// vector's text line. Read errors are expected; anything else is a finding.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "shared/AniCanvas2D.h"
 #include "shared/GeneralObject.h"
 #include "shared/dxf/DXFDrawing.h"
@@ -20,57 +22,18 @@ namespace {
 
 using namespace shared;
 
-class TNullSurface : public TPaintSurface {
- public:
-  int Width() const override { return 640; }
-  int Height() const override { return 480; }
-  void SetSize(int, int) override {}
-  void SetPen(const TPen& pen) override { FPen = pen; }
-  TPen Pen() const override { return FPen; }
-  void SetBrush(const TBrush& brush) override { FBrush = brush; }
-  TBrush Brush() const override { return FBrush; }
-  void SetFont(const TFont& font) override { FFont = font; }
-  TFont Font() const override { return FFont; }
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void Polyline(std::span<const TPoint>) override {}
-  void Polygon(std::span<const TPoint>) override {}
-  void Ellipse(int, int, int, int) override {}
-  void FillRect(int, int, int, int) override {}
-  void TextOut(int, int, const std::string&) override {}
-  TSize TextExtent(const std::string& text) override { return {int(text.size()) * 7, 13}; }
-  void DrawRaster(int, int, const TRaster&) override {}
-  void Draw(int, int, const TPaintSurface&) override {}
-  TRaster ReadPixels() const override { return {}; }
-
- private:
-  TPen FPen;
-  TBrush FBrush;
-  TFont FFont;
-};
-
-class TNullPaintBox : public TPaintBox {
- public:
-  int Width() const override { return 640; }
-  int Height() const override { return 480; }
-  int ParentClientWidth() const override { return 640; }
-  int ParentClientHeight() const override { return 480; }
-  TPaintSurface& Canvas() override { return FScreen; }
-  std::unique_ptr<TPaintSurface> CreateBitmap(int, int) override { return std::make_unique<TNullSurface>(); }
-  void SetCursor(int) override {}
-  TColor WindowColor() const override { return kWhite; }
-
- private:
-  TNullSurface FScreen;
-};
-
 void Show(TDXFDrawing& drawing) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   TComplex min(kInf, kInf), max(-kInf, -kInf);
   drawing.UpdateExtent(min, max);
-  TNullPaintBox box;
+  const bool empty = !(min.X <= max.X && min.Y <= max.Y);
+  // An entity placed beyond the double range is left out of the extents: they are finite numbers
+  // or there are none.
+  if (!empty && !(std::isfinite(min.X) && std::isfinite(min.Y) && std::isfinite(max.X) && std::isfinite(max.Y)))
+    __builtin_trap();
+  fuzz::TNullPaintBox box(640, 480);
   TAniCanvas2D canvas(box, 1.0);
-  if (min.X <= max.X && min.Y <= max.Y) canvas.SetWorldRect(min.X, max.X, min.Y, max.Y);
+  if (!empty) canvas.SetWorldRect(min.X, max.X, min.Y, max.Y);
   drawing.ShowDimensions = true;
   drawing.Draw(canvas);
   drawing.DrawAt(canvas, 0.1, -0.2, 0.7);

@@ -62,11 +62,13 @@ TDXFBlock* TDXFBlockList::FindBlock(const std::string& name) const {
   return dynamic_cast<TDXFBlock*>(FindByName(name));
 }
 
-void TDXFBlockList::ResolveInserts() {
+void TDXFBlockList::ResolveInserts() { ResolveInserts(TDXFNameIndex<TDXFBlock>(*this)); }
+
+void TDXFBlockList::ResolveInserts(const TDXFNameIndex<TDXFBlock>& index) {
   for (int32_t i = 0; i < Count(); ++i) {
     auto* block = static_cast<TDXFBlock*>(Items(i));
     for (int32_t k = 0; k < block->Count(); ++k)
-      if (auto* insert = dynamic_cast<TDXFInsert*>(block->Items(k))) insert->Block = FindBlock(insert->Name);
+      if (auto* insert = dynamic_cast<TDXFInsert*>(block->Items(k))) insert->Block = index.Find(insert->Name);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "shared/Complex.h"
 #include "shared/GeneralObject.h"
 #include "shared/dxf/DXFGroup.h"
+#include "shared/dxf/DXFNameIndex.h"
 
 namespace shared {
 
@@ -39,8 +40,10 @@ class TDXFBlockList : public TGeneralList {
   // From the group holding "2 BLOCKS" to "0 ENDSEC".
   void ReadSection(std::istream& in, TDXFGroup& group, std::vector<std::string>* log = nullptr);
   TDXFBlock* FindBlock(const std::string& name) const;
-  // Binds every INSERT inside the blocks to the block of its name, or to none.
+  // Binds every INSERT inside the blocks to the block of its name (as FindBlock finds it), or to
+  // none.
   void ResolveInserts();
+  void ResolveInserts(const TDXFNameIndex<TDXFBlock>& index);
 };
 
 }  // namespace shared

@@ -1,12 +1,14 @@
 // Loading and drawing whole DXF drawings.
 #include "shared/dxf/DXFDrawing.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "shared/Complex.h"
 #include "shared/RealText.h"
@@ -135,48 +137,66 @@ void TDXFDrawing::ReadEntities(std::istream& in) {
 
 void TDXFDrawing::ResolveReferences() {
   AddLog("Entity Insert refs");
+  // A drawing may hold 100,000 blocks and as many inserts: each name is looked up in an index.
+  const TDXFNameIndex<TDXFBlock> blocks(Blocks);
+  const TDXFNameIndex<const TDXFLineType> lineTypes(LineTypes);
   for (int32_t i = 0; i < Count(); ++i) {
     auto* entity = static_cast<TDXFEntity*>(Items(i));
     if (auto* insert = dynamic_cast<TDXFInsert*>(entity)) {
-      insert->Block = Blocks.FindBlock(insert->Name);
+      insert->Block = blocks.Find(insert->Name);
       AddLog(insert->Name);
     }
-    entity->LineType = LineTypes.FindLineType(entity->LineTypeName);
+    entity->LineType = lineTypes.Find(entity->LineTypeName);
   }
   AddLog("Blocks Insert refs");
-  Blocks.ResolveInserts();
+  Blocks.ResolveInserts(blocks);
 }
 
 std::vector<std::pair<std::string, int32_t>> TDXFDrawing::UndrawnKinds() const {
   std::vector<std::pair<std::string, int32_t>> kinds;
-  auto count = [&kinds](const TGeneralList& list) {
-    for (int32_t i = 0; i < list.Count(); ++i) {
-      const auto* entity = dynamic_cast<const TDXFEntity*>(list.Items(i));
-      // Every keyword the reader knows has a class of its own; the plain entity draws nothing,
-      // nor does one refused for a number that is not finite.
-      if (entity == nullptr || (typeid(*entity) != typeid(TDXFEntity) && entity->Usable())) continue;
-      auto found =
-          std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == entity->Keyword; });
-      if (found == kinds.end())
-        kinds.emplace_back(entity->Keyword, 1);
-      else
-        ++found->second;
-    }
+  std::unordered_map<std::string, size_t> kindIndex;
+  auto note = [&](const TDXFEntity& entity) {
+    const auto [found, added] = kindIndex.emplace(entity.Keyword, kinds.size());
+    if (added)
+      kinds.emplace_back(entity.Keyword, 1);
+    else
+      ++kinds[found->second].second;
   };
   // A block is drawn only through an INSERT of the ENTITIES section or of a block so drawn; one
   // that nothing inserts (a CAD program's arrow heads, kept for later) draws nothing. Each block
   // counts once, however often it is inserted, and a block that inserts itself ends the search.
   std::vector<const TGeneralList*> drawn{this};
+  std::unordered_set<const TGeneralList*> met{this};
   for (size_t next = 0; next < drawn.size(); ++next) {
     const TGeneralList& list = *drawn[next];
-    count(list);
     for (int32_t i = 0; i < list.Count(); ++i) {
-      const auto* insert = dynamic_cast<const TDXFInsert*>(list.Items(i));
-      if (insert == nullptr || insert->Block == nullptr) continue;
-      if (std::find(drawn.begin(), drawn.end(), insert->Block) == drawn.end()) drawn.push_back(insert->Block);
+      const auto* entity = dynamic_cast<const TDXFEntity*>(list.Items(i));
+      if (entity == nullptr) continue;
+      // Every keyword the reader knows has a class of its own; the plain entity draws nothing,
+      // nor does one refused for a number that is not finite.
+      if (typeid(*entity) == typeid(TDXFEntity) || !entity->Usable()) note(*entity);
+      const auto* insert = dynamic_cast<const TDXFInsert*>(entity);
+      if (insert != nullptr && insert->Block != nullptr && met.insert(insert->Block).second)
+        drawn.push_back(insert->Block);
     }
   }
+  // Then those that an INSERT takes beyond the double range, each once.
+  std::unordered_set<const TDXFEntity*> offRange;
+  for (const TDXFEntity* entity : OffRangeEntities())
+    if (offRange.insert(entity).second) note(*entity);
   return kinds;
+}
+
+std::vector<const TDXFEntity*> TDXFDrawing::OffRangeEntities() const {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  TComplex min(kInf, kInf), max(-kInf, -kInf);
+  std::vector<const TDXFEntity*> offRange;
+  // The walk of UpdateExtent, so it meets the same entities.
+  const TDXFInsertWalk walk(*this, Blocks);
+  for (int32_t i = 0; i < Count(); ++i)
+    if (const auto* entity = dynamic_cast<const TDXFEntity*>(Items(i)))
+      entity->UpdateExtentThrough(min, max, nullptr, &offRange);
+  return offRange;
 }
 
 std::string TDXFDrawing::UndrawnWarning() const {
@@ -208,7 +228,13 @@ bool TDXFDrawing::Shown(const TGeneralObject& entity) const {
   return true;
 }
 
+void TDXFDrawing::UpdateExtent(TComplex& min, TComplex& max) const {
+  const TDXFInsertWalk walk(*this, Blocks);
+  TGeneralList::UpdateExtent(min, max);
+}
+
 void TDXFDrawing::Draw(TCanvas2D& canvas) {
+  const TDXFInsertWalk walk(*this, Blocks);
   PreparePen(canvas);
   for (int32_t i = 0; i < Count(); ++i) {
     TGeneralObject& entity = *Items(i);
@@ -219,6 +245,7 @@ void TDXFDrawing::Draw(TCanvas2D& canvas) {
 }
 
 void TDXFDrawing::DrawTransformed(TCanvas2D& canvas, const TDXFTransForm& transform) {
+  const TDXFInsertWalk walk(*this, Blocks);
   PreparePen(canvas);
   for (int32_t i = 0; i < Count(); ++i) {
     TGeneralObject& entity = *Items(i);

@@ -53,6 +53,8 @@ class TDXFDrawing : public TGeneralList {
   void CreateItems(int32_t n) override;
   // DXF is never written: raises.
   void SaveToFile(const std::string& path) override;
+  // Each a walk of its own, with one budget of work for all its INSERTs (TDXFInsertWalk).
+  void UpdateExtent(TComplex& min, TComplex& max) const override;
   void Draw(TCanvas2D& canvas) override;
   void DrawTransformed(TCanvas2D& canvas, const TDXFTransForm& transform) override;
   // At the drawing's own placement (the identity when the profile has none).
@@ -63,8 +65,13 @@ class TDXFDrawing : public TGeneralList {
   // Entities that no reader class draws (keywords such as LWPOLYLINE, HATCH or SPLINE) or that
   // were refused for a number that is not finite, in the ENTITIES section and in the blocks that
   // it inserts, directly or through other blocks: per keyword as in the file, in the order first
-  // met. Blocks that nothing inserts are not drawn at all and are left out.
+  // met; then those of OffRangeEntities. Blocks that nothing inserts are not drawn at all and are
+  // left out.
   std::vector<std::pair<std::string, int32_t>> UndrawnKinds() const;
+  // Entities left out of the extent and the drawing because an INSERT places them beyond the
+  // double range (an INSERT itself when its block's placement is not finite), in the order the
+  // extent meets them, once per placement.
+  std::vector<const TDXFEntity*> OffRangeEntities() const;
   // Empty when every entity is of a kind that is drawn; otherwise FileName and the counts, as
   // "part.dxf holds entities that are not drawn: 3 LWPOLYLINE, 1 HATCH.", for a warning.
   std::string UndrawnWarning() const;

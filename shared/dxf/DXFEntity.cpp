@@ -20,21 +20,26 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // painter, and nothing of it would be legible anyway.
 constexpr int kMaxTextPixels = 5000;
 
-// Nesting of INSERTs being drawn or measured, and the block expansions left for the outermost
-// one: a self-inserting block stops at once, a deep chain at the cap, and a block inserted many
-// times by blocks inserted many times stays bounded in work.
+// Nesting of INSERTs being drawn or measured, and the work left: a self-inserting block stops at
+// once, a deep chain at the cap, and a block inserted many times by blocks inserted many times
+// stays bounded in work. The work is counted in entities met inside inserted blocks; a walk of a
+// whole drawing shares one budget that grows with the drawing's size, so 100,000 inserts of a
+// block that fans out cost no more than a drawing of that size may; an INSERT drawn or measured
+// on its own gets the base budget.
 constexpr int kMaxInsertDepth = 32;
-constexpr long kInsertBudget = 50000;
+constexpr int64_t kInsertBudget = 1000000;
+constexpr int64_t kInsertBudgetPerEntity = 8;
 thread_local int gInsertDepth = 0;
-thread_local long gInsertBudget = 0;
+thread_local int64_t gInsertBudget = 0;
+thread_local bool gInsertWalk = false;
 
 class TInsertGuard {
  public:
   explicit TInsertGuard(const TDXFBlock* block) : FBlock(block) {
     if (block == nullptr || block->Busy || gInsertDepth >= kMaxInsertDepth) return;
-    if (gInsertDepth == 0) gInsertBudget = kInsertBudget;
+    if (gInsertDepth == 0 && !gInsertWalk) gInsertBudget = kInsertBudget;
     if (gInsertBudget <= 0) return;
-    --gInsertBudget;
+    gInsertBudget -= 1 + block->Count();
     ++gInsertDepth;
     block->Busy = true;
     FEntered = true;
@@ -214,14 +219,21 @@ void TDXFEntity::PrepareEntityPen(TCanvas2D& canvas) {
   PreparePen(canvas);
 }
 
+bool TDXFEntity::Drawable(const TDXFTransForm* transform) const {
+  // What the extent leaves out for lying beyond the double range is not drawn either. The points
+  // are only looked at, so one buffer serves every entity drawn.
+  thread_local std::vector<TComplex> points;
+  return Usable() && MappedExtent(transform, points);
+}
+
 void TDXFEntity::Draw(TCanvas2D& canvas) {
-  if (!Usable()) return;
+  if (!Drawable(nullptr)) return;
   PrepareEntityPen(canvas);
   DrawGeometry(canvas, nullptr);
 }
 
 void TDXFEntity::DrawTransformed(TCanvas2D& canvas, const TDXFTransForm& transform) {
-  if (!Usable()) return;
+  if (!Drawable(&transform)) return;
   PrepareEntityPen(canvas);
   DrawGeometry(canvas, &transform);
 }
@@ -238,18 +250,38 @@ void TDXFEntity::ExtentPoints(std::vector<TComplex>& points) const {
 
 void TDXFEntity::UpdateExtent(TComplex& min, TComplex& max) const { UpdateExtentThrough(min, max, nullptr); }
 
-void TDXFEntity::UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTransForm* transform) const {
-  if (!Usable()) return;
-  std::vector<TComplex> points;
+bool TDXFEntity::MappedExtent(const TDXFTransForm* transform, std::vector<TComplex>& points) const {
+  points.clear();
   ExtentPoints(points);
-  if (points.empty()) return;
-  if (transform != nullptr && Curved()) {
+  if (transform != nullptr && Curved() && !points.empty()) {
     // The curve lies in the box of its extreme points; the mapped box holds the mapped curve.
     TComplex lo = points.front(), hi = points.front();
     for (const TComplex& p : points) Widen(lo, hi, p);
     points = {lo, TComplex(hi.X, lo.Y), hi, TComplex(lo.X, hi.Y)};
   }
-  for (const TComplex& p : points) Widen(min, max, Mapped(p, transform));
+  bool finite = true;
+  for (TComplex& p : points) {
+    p = Mapped(p, transform);
+    finite = finite && std::isfinite(p.X) && std::isfinite(p.Y);
+  }
+  return finite;
+}
+
+bool TDXFEntity::WidenByOwnPoints(TComplex& min, TComplex& max, const TDXFTransForm* transform,
+                                  std::vector<const TDXFEntity*>* offRange) const {
+  if (!Usable()) return false;
+  std::vector<TComplex> points;
+  if (!MappedExtent(transform, points)) {
+    if (offRange != nullptr) offRange->push_back(this);
+    return false;
+  }
+  for (const TComplex& p : points) Widen(min, max, p);
+  return true;
+}
+
+void TDXFEntity::UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTransForm* transform,
+                                     std::vector<const TDXFEntity*>* offRange) const {
+  WidenByOwnPoints(min, max, transform, offRange);
 }
 
 // ---- LINE, POINT
@@ -631,29 +663,51 @@ TDXFTransForm TDXFInsert::OwnTransform() const {
   return own;
 }
 
-void TDXFInsert::DrawGeometry(TCanvas2D& canvas, const TDXFTransForm* transform) {
-  const TInsertGuard guard(Block);
-  if (!guard.Entered()) return;
+TDXFTransForm TDXFInsert::Placement(const TDXFTransForm* transform) const {
   TDXFTransForm placement;
   placement.Assign(transform);
   placement.Compose(OwnTransform());
+  return placement;
+}
+
+void TDXFInsert::DrawGeometry(TCanvas2D& canvas, const TDXFTransForm* transform) {
+  const TDXFTransForm placement = Placement(transform);
   // Scales that multiply beyond the double range place the block nowhere.
   if (!placement.IsFinite()) return;
+  const TInsertGuard guard(Block);
+  if (!guard.Entered()) return;
   Block->DrawTransformed(canvas, placement);
 }
 
-void TDXFInsert::UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTransForm* transform) const {
+void TDXFInsert::UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTransForm* transform,
+                                     std::vector<const TDXFEntity*>* offRange) const {
   if (!Usable()) return;
-  TDXFEntity::UpdateExtentThrough(min, max, transform);
+  const TDXFTransForm placement = Placement(transform);
+  // Scales that multiply beyond the double range place the block nowhere: the INSERT is not
+  // drawn, as one given a number that is not finite.
+  if (Block != nullptr && !placement.IsFinite()) {
+    if (offRange != nullptr) offRange->push_back(this);
+    return;
+  }
+  if (!WidenByOwnPoints(min, max, transform, offRange)) return;
   const TInsertGuard guard(Block);
   if (!guard.Entered()) return;
-  TDXFTransForm placement;
-  placement.Assign(transform);
-  placement.Compose(OwnTransform());
-  if (!placement.IsFinite()) return;
   for (int32_t i = 0; i < Block->Count(); ++i)
     if (const auto* entity = dynamic_cast<const TDXFEntity*>(Block->Items(i)))
-      entity->UpdateExtentThrough(min, max, &placement);
+      entity->UpdateExtentThrough(min, max, &placement, offRange);
+}
+
+TDXFInsertWalk::TDXFInsertWalk(const TGeneralList& drawing, const TGeneralList& blocks) : FOpened(!gInsertWalk) {
+  if (!FOpened) return;
+  int64_t entities = drawing.Count();
+  for (int32_t i = 0; i < blocks.Count(); ++i)
+    if (const auto* block = dynamic_cast<const TGeneralList*>(blocks.Items(i))) entities += block->Count();
+  gInsertBudget = kInsertBudget + kInsertBudgetPerEntity * entities;
+  gInsertWalk = true;
+}
+
+TDXFInsertWalk::~TDXFInsertWalk() {
+  if (FOpened) gInsertWalk = false;
 }
 
 // ---- creation and reading

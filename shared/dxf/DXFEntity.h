@@ -54,8 +54,11 @@ class TDXFEntity : public TGeneralObject {
   virtual void SetDefaults();
   // The base handles the common codes; subclasses call it first.
   virtual void ReadGroup(const TDXFGroup& group);
-  // Widens min and max by the extent mapped through the transform (none: as stored).
-  virtual void UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTransForm* transform) const;
+  // Widens min and max by the extent mapped through the transform (none: as stored). An entity
+  // that the transform takes beyond the double range is treated as one given a number that is
+  // not finite: it widens nothing and, when offRange is given, is appended to it.
+  virtual void UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTransForm* transform,
+                                   std::vector<const TDXFEntity*>* offRange = nullptr) const;
 
   void SetColorIndex(int32_t index);
   const TDXFProfile& Profile() const { return *FProfile; }
@@ -70,6 +73,15 @@ class TDXFEntity : public TGeneralObject {
   // The points whose box is the extent; Curved says the box, not the points, must be mapped.
   virtual void ExtentPoints(std::vector<TComplex>& points) const;
   virtual bool Curved() const { return false; }
+  // The extent's points mapped through the transform (for a curve the corners of its box);
+  // false when one of them is not finite.
+  bool MappedExtent(const TDXFTransForm* transform, std::vector<TComplex>& points) const;
+  // Usable, and within the double range through the transform.
+  bool Drawable(const TDXFTransForm* transform) const;
+  // Widens min and max by the entity's own points; false when it is not usable or lies beyond
+  // the double range (then appended to offRange, when given).
+  bool WidenByOwnPoints(TComplex& min, TComplex& max, const TDXFTransForm* transform,
+                        std::vector<const TDXFEntity*>* offRange) const;
   TComplex Mapped(const TComplex& p, const TDXFTransForm* transform) const;
   // Point index code − base of groups 10.. / 20.., when below PointCount.
   bool ReadPointGroup(const TDXFGroup& group, int32_t base, int count);
@@ -242,11 +254,28 @@ class TDXFInsert : public TDXFEntity {
   // Insertion point, rotation and scales; the block's base point, scaled and rotated with it,
   // lands on the insertion point.
   TDXFTransForm OwnTransform() const;
-  // The insertion point and the block's extent through the insert.
-  void UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTransForm* transform) const override;
+  // Where the block lands: OwnTransform, then the transform (none: as stored).
+  TDXFTransForm Placement(const TDXFTransForm* transform) const;
+  // The insertion point and the block's extent through the insert. A placement of the block that
+  // is not finite puts the INSERT itself in offRange.
+  void UpdateExtentThrough(TComplex& min, TComplex& max, const TDXFTransForm* transform,
+                           std::vector<const TDXFEntity*>* offRange = nullptr) const override;
 
  protected:
   void DrawGeometry(TCanvas2D& canvas, const TDXFTransForm* transform) override;
+};
+
+// While it lives, the INSERTs drawn or measured share one budget of work, by the size of the
+// drawing (its entities and its blocks'); a walk opened inside another one is part of it.
+class TDXFInsertWalk {
+ public:
+  TDXFInsertWalk(const TGeneralList& drawing, const TGeneralList& blocks);
+  ~TDXFInsertWalk();
+  TDXFInsertWalk(const TDXFInsertWalk&) = delete;
+  TDXFInsertWalk& operator=(const TDXFInsertWalk&) = delete;
+
+ private:
+  bool FOpened;
 };
 
 // Creates the entity of a kind (1..13 but 10 and 11); a plain TDXFEntity for any other.

@@ -128,13 +128,12 @@ bool TDXFGroup::ReadPair(std::istream& in) {
   if (!LeadingNumber(codeLine, code)) LineError(LineNumber - 1, "group code expected", codeLine);
   switch (ValueKind(code)) {
     case TDXFValueKind::Real: {
+      // The number rule of every reader: one too small for a double is zero. A number that is
+      // not finite is kept as one: the entity given it is not drawn and is named in the
+      // drawing's warning, and the readers of the other sections pass it over.
       double value = 0;
-      if (!LeadingNumber(valueLine, value) || !std::isfinite(value)) {
-        // A number that is not finite is kept as one: the entity given it is not drawn and is
-        // named in the drawing's warning, and the readers of the other sections pass it over.
-        if (ClassifyReal(LeadingWord(valueLine), value) != TRealText::NotFinite)
-          LineError(LineNumber, "real number expected", valueLine);
-      }
+      if (ClassifyReal(LeadingWord(valueLine), value) == TRealText::NoNumber)
+        LineError(LineNumber, "real number expected", valueLine);
       FloatValue = value;
       break;
     }

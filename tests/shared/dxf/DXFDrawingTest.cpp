@@ -2,6 +2,7 @@
 // the synthesis program's profile, and files that are cut off or malformed.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
@@ -317,6 +318,71 @@ TEST(DXFDrawingTest, ListRecordsAndAssignKeepEveryItemAnEntity) {
   enginetest::TRecordingView view;
   copy.Draw(view.canvas);
   copy.ResolveReferences();
+}
+
+// Each INSERT, in the entities and in the blocks, finds what a search through the list finds:
+// the first block of exactly its name (case and blanks count), or none; each entity likewise
+// the first line type of its name.
+TEST(DXFDrawingTest, ReferencesFindTheFirstOfExactlyTheirName) {
+  const auto block = [](const std::string& name, const std::string& x) {
+    return Pairs({{0, "BLOCK"}, {2, name}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, x}, {21, "0"}, {0, "ENDBLK"}});
+  };
+  const auto insert = [](const std::string& name, const std::string& y) {
+    return Pairs({{0, "INSERT"}, {2, name}, {10, "0"}, {20, y}});
+  };
+  const auto lineType = [](const std::string& name, const std::string& dash) {
+    return Pairs({{0, "LTYPE"}, {2, name}, {73, "2"}, {49, dash}, {49, "-0.25"}});
+  };
+  const std::string text =
+      Section("TABLES", Pairs({{0, "TABLE"}, {2, "LTYPE"}}) + lineType("DASHED", "0.5") +
+                            lineType("DASHED", "0.1") + lineType("dashed", "0.5") + Pairs({{0, "ENDTAB"}})) +
+      Section("BLOCKS", block("A", "100") + block("A", "200") + block("a", "300") + block("A ", "400") +
+                            block("", "500") + Pairs({{0, "BLOCK"}, {2, "NEST"}}) + insert("A", "0") +
+                            insert("LATER", "0") + Pairs({{0, "ENDBLK"}}) + block("LATER", "600")) +
+      EntitiesOnly(insert("A", "1000") + insert("a", "2000") + insert("A ", "3000") + insert("", "4000") +
+                   insert("NONE", "5000") + insert("NEST", "6000") + insert("LATER", "7000") +
+                   Pairs({{0, "LINE"}, {6, "DASHED"}, {0, "LINE"}, {6, "dashed"}, {0, "LINE"}, {6, "Dashed"}}));
+  TDXFDrawing drawing;
+  drawing.LoadFromString(text);
+  ASSERT_EQ(drawing.Blocks.Count(), 7);
+  ASSERT_EQ(drawing.LineTypes.Count(), 3);
+
+  // The same bindings found another way: a search through each list.
+  std::vector<const TDXFInsert*> inserts;
+  for (const TGeneralList* list : std::vector<const TGeneralList*>{&drawing, drawing.Blocks.FindBlock("NEST")})
+    for (int32_t i = 0; i < list->Count(); ++i)
+      if (const auto* insert = dynamic_cast<const TDXFInsert*>(list->Items(i))) inserts.push_back(insert);
+  ASSERT_EQ(inserts.size(), 9u);
+  for (const TDXFInsert* insert : inserts)
+    EXPECT_EQ(insert->Block, drawing.Blocks.FindBlock(insert->Name)) << "\"" << insert->Name << "\"";
+  for (int32_t i = 7; i < 10; ++i) {
+    const auto& entity = static_cast<const TDXFEntity&>(*drawing.Items(i));
+    EXPECT_EQ(entity.LineType, drawing.LineTypes.FindLineType(entity.LineTypeName)) << entity.LineTypeName;
+  }
+  // And by what is drawn: the first "A" (100), "a" (300), "A " (400), "" (500), nothing, the
+  // first "A" in NEST, and LATER (600) found from NEST although defined after it; then the
+  // three lines of no length.
+  const std::vector<double> lengths{0.1, 0.3, 0.4, 0.5, 0.1, 0.6, 0.6, 0, 0, 0};
+  std::vector<double> drawn;
+  TRecordingView view;
+  view.log.clear();
+  drawing.Draw(view.canvas);
+  for (const std::string& line : view.log)
+    if (line.rfind("L ", 0) == 0) drawn.push_back((std::stoi(line.substr(2)) - 200) / 250.0);
+  EXPECT_EQ(drawn, lengths);
+  EXPECT_EQ(static_cast<const TDXFEntity&>(*drawing.Items(7)).LineType->PenStyle(), 1) << "the first DASHED";
+  EXPECT_EQ(static_cast<const TDXFEntity&>(*drawing.Items(9)).LineType, nullptr);
+
+  // An index of a list whose first item of a name is of another class finds nothing, as the
+  // search does; an item without a name of its own is found by its default one.
+  TGeneralList list;
+  list.Add(std::make_unique<TGeneralObject>())->Name = "X";
+  list.Add(std::make_unique<TDXFBlock>())->Name = "X";
+  list.Add(std::make_unique<TDXFBlock>());
+  const TDXFNameIndex<TDXFBlock> index(list);
+  for (const std::string& name : {std::string("X"), list.Items(2)->Name, std::string("x"), std::string()})
+    EXPECT_EQ(index.Find(name), dynamic_cast<TDXFBlock*>(list.FindByName(name))) << name;
+  EXPECT_NE(index.Find(list.Items(2)->Name), nullptr);
 }
 
 }  // namespace

@@ -402,6 +402,34 @@ TEST(DXFEntityTest, NestedSelfInsertingAndMissingBlocks) {
   for (int i = 0; i < drawing.Blocks.Count(); ++i) EXPECT_FALSE(static_cast<TDXFBlock*>(drawing.Blocks.Items(i))->Busy);
 }
 
+// A drawing's walk, drawn or measured, shares one budget for all its INSERTs, by the drawing's
+// size (1,000,000 entities met in inserted blocks and 8 for each entity of the file, an inserted
+// block counting one more): 400 inserts of a block that fans out to 4,681 copies of a line each
+// draw at most about half a million lines in all, not 400 times 4,681, and a walk that comes
+// after starts afresh.
+TEST(DXFEntityTest, AWholeDrawingSharesOneBudgetOfInsertWork) {
+  const std::string line = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"}});
+  std::string blocks;
+  for (int i = 0; i < 5; ++i) {
+    std::string body = line;
+    for (int k = 0; k < 8 && i < 4; ++k) body += InsertOf("F" + std::to_string(i + 1));
+    blocks += Block("F" + std::to_string(i), body);
+  }
+  std::string entities;
+  for (int i = 0; i < 400; ++i) entities += InsertOf("F0", std::to_string(i));
+  TDXFDrawing drawing;
+  drawing.LoadFromString(Section("BLOCKS", blocks) + Section("ENTITIES", entities) + Eof());
+  for (int pass = 0; pass < 2; ++pass) {
+    TRecordingView view;
+    view.log.clear();
+    drawing.Draw(view.canvas);
+    const int lines = Count(view.log, "L ");
+    EXPECT_GE(lines, 4681) << "the first insert whole";
+    EXPECT_LE(lines, (1000000 + 8 * (400 + 5 + 32)) / 2);
+  }
+  ExpectBox(ExtentOf(drawing), {0, 0, 0.399, 0}, "every insert's point, the first ones' copies");
+}
+
 // What an entity draws on every path, text turns included, and its extent.
 struct TDrawn {
   std::vector<std::string> log;
@@ -556,13 +584,24 @@ TEST(DXFEntityTest, AFileValueThatIsNotFiniteSkipsItsEntity) {
     EXPECT_TRUE(view.box.Screen.Logged({"M " + Px(0, 0), "L " + Px(0.2, 0.3)}));
     ExpectBox(ExtentOf(drawing), {0, 0, 0.2, 0.3}, "the good line's");
   }
-  // A value too small for a double is no number that is not finite: the file is refused as for
-  // any other text that is no number.
-  for (const char* text : {"1e-999", "nanx", "in f", "--1"}) {
+  for (const char* text : {"nanx", "in f", "--1", "+-1e-400", "1e-400x"}) {
     TDXFDrawing drawing;
     EXPECT_THROW(drawing.LoadFromString(EntitiesOnly(Pairs({{0, "LINE"}, {10, text}}) + good)), EFileReadError)
         << text;
   }
+  // A value too small for a double is zero: the line is drawn and measured from the origin.
+  TDXFDrawing drawing;
+  drawing.FileName = "part.dxf";
+  ASSERT_NO_THROW(drawing.LoadFromString(EntitiesOnly(
+      Pairs({{0, "LINE"}, {10, "1e-400"}, {20, "1E-0400"}, {11, "100"}, {21, "-1e-999"}, {39, "1e-400"}}))));
+  ASSERT_EQ(drawing.Count(), 1);
+  EXPECT_FALSE(static_cast<const TDXFEntity*>(drawing.Items(0))->Refused);
+  EXPECT_EQ(drawing.UndrawnWarning(), "");
+  ExpectBox(ExtentOf(drawing), {0, 0, 0.1, 0}, "the line from the origin");
+  TRecordingView view;
+  view.log.clear();
+  drawing.Draw(view.canvas);
+  EXPECT_TRUE(view.box.Screen.Logged({"M " + Px(0, 0), "L " + Px(0.1, 0)}));
 }
 
 // Outside the entities a value that is not finite is passed over: a header variable or a line
@@ -594,12 +633,14 @@ TEST(DXFEntityTest, ValuesThatAreNotFiniteOutsideTheEntities) {
   ExpectBox(ExtentOf(drawing), {0, 0, 0.1, 0}, "the insert of A and the line");
 }
 
-// Inserts whose scales multiply beyond the double range place their block nowhere: it is neither
-// drawn nor measured, while the inserts' own points still count.
+// Inserts whose scales multiply beyond the double range place their block nowhere: such an
+// INSERT is neither drawn nor measured, and is named in the warning, as an entity given a number
+// that is not finite.
 TEST(DXFEntityTest, ScalesBeyondTheDoubleRangePlaceNothing) {
   const std::string line = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"}});
   const std::string huge = Pairs({{0, "INSERT"}, {2, "A"}, {10, "1"}, {20, "0"}, {41, "1e308"}, {42, "1e308"}});
   TDXFDrawing drawing;
+  drawing.FileName = "part.dxf";
   drawing.LoadFromString(Section("BLOCKS", Block("A", line) + Block("H", huge)) +
                          Section("ENTITIES", Pairs({{0, "INSERT"}, {2, "H"}, {10, "0"}, {20, "0"}, {41, "1e308"},
                                                     {42, "1e308"}}) +
@@ -610,9 +651,61 @@ TEST(DXFEntityTest, ScalesBeyondTheDoubleRangePlaceNothing) {
   drawing.Draw(view.canvas);
   drawing.DrawAt(view.canvas, 0, 0, 0);
   EXPECT_EQ(Count(view.log, "L "), 2) << "the plain insert of A, twice";
-  const TBox box = ExtentOf(drawing);
-  for (const double v : {box.x0, box.y0, box.x1, box.y1}) EXPECT_TRUE(std::isfinite(v)) << v;
-  EXPECT_DOUBLE_EQ(box.x1, 1e305) << "the inner insert's own point, scaled once";
+  ExpectBox(ExtentOf(drawing), {0, 0, 0.6, 0}, "the outer inserts' points and the plain insert of A");
+  EXPECT_EQ(drawing.UndrawnWarning(), "part.dxf holds entities that are not drawn: 1 INSERT.");
+}
+
+// An entity that an INSERT maps beyond the double range, though every number of the file and
+// the placement itself are finite, is treated as one given a number that is not finite: it is
+// neither drawn nor measured, and the warning names it once however often it is so placed; the
+// same entity placed within the range by another INSERT is drawn there.
+TEST(DXFEntityTest, EntitiesPlacedBeyondTheDoubleRangeAreNamedAndLeftOut) {
+  // Block B reaches x = -2147483648 (-2147483.648 m); 1e305 is 1e308 drawing units.
+  const std::string far = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "-2147483648"}, {21, "0"}});
+  const std::string small = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"}});
+  const std::string circle = Pairs({{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e6"}});
+  auto insert = [](const std::string& name, const std::string& scaleX, const std::string& scaleY = "1") {
+    return Pairs({{0, "INSERT"}, {2, name}, {10, "0"}, {20, "0"}, {41, scaleX}, {42, scaleY}});
+  };
+  struct TCase {
+    const char* name;
+    std::string blocks, entities;
+    int lines;  // segments drawn at the drawing's own place
+    TBox box;
+    std::string warning;
+  };
+  const TCase cases[] = {
+      // The short line lands at -1e307 m.
+      {"scaled by -1e308", Block("B", far + small), insert("B", "-1e308"), 1, {-1e307, 0, 0, 0},
+       "part.dxf holds entities that are not drawn: 1 LINE."},
+      {"inserted twice, once within the range", Block("B", far), insert("B", "-1e308") + insert("B", "1") +
+       insert("B", "-1e308"), 1, {-2147483.648, 0, 0, 0}, "part.dxf holds entities that are not drawn: 1 LINE."},
+      {"through a nested insert", Block("B", far) + Block("N", insert("B", "1e105")), insert("N", "1e200"), 0,
+       {0, 0, 0, 0}, "part.dxf holds entities that are not drawn: 1 LINE."},
+      {"a circle's box beyond the range in y only", Block("C", circle), insert("C", "1", "1e306"), 0, {0, 0, 0, 0},
+       "part.dxf holds entities that are not drawn: 1 CIRCLE."},
+      {"within the range", Block("B", far), insert("B", "1e300"), 1, {-2147483.648e300, 0, 0, 0}, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDXFDrawing drawing;
+    drawing.FileName = "part.dxf";
+    drawing.LoadFromString(Section("BLOCKS", c.blocks) + Section("ENTITIES", c.entities) + Eof());
+    const TBox box = ExtentOf(drawing);
+    for (const double v : {box.x0, box.y0, box.x1, box.y1}) EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_DOUBLE_EQ(box.x0, c.box.x0);
+    EXPECT_DOUBLE_EQ(box.y0, c.box.y0);
+    EXPECT_DOUBLE_EQ(box.x1, c.box.x1);
+    EXPECT_DOUBLE_EQ(box.y1, c.box.y1);
+    EXPECT_EQ(drawing.UndrawnWarning(), c.warning);
+    TRecordingView view;
+    view.log.clear();
+    drawing.Draw(view.canvas);
+    EXPECT_EQ(Count(view.log, "L "), c.lines);
+    view.log.clear();
+    drawing.DrawAt(view.canvas, 0.1, 0, 0.5);
+    EXPECT_EQ(Count(view.log, "L "), c.lines) << "at a link's pose";
+  }
 }
 
 TEST(DXFEntityTest, LineTypesGiveTheirPenStyle) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shared/Complex.h"
+#include "shared/RealText.h"
 #include "shared/dxf/DXFGroup.h"
 #include "shared/dxf/DXFTransForm.h"
 
@@ -73,6 +74,33 @@ TEST(DXFGroupTest, RealsThatAreNotFiniteAreKeptAsSuch) {
       EXPECT_TRUE(group.FloatValue == value && group.ScaledValue() == value) << text;
     ASSERT_TRUE(group.ReadPair(in)) << text;
     EXPECT_FALSE(std::isfinite(group.AngleRadians())) << text;
+  }
+}
+
+// A number too small for a double reads as zero of its sign, as in every other reader, whatever
+// the exponent's spelling; the smallest doubles themselves are kept.
+TEST(DXFGroupTest, RealsTooSmallForADoubleReadAsZero) {
+  const std::pair<const char*, double> cases[] = {
+      {"1e-400", 0.0},       {"1E-0400", 0.0},          {"-1e-400", -0.0},       {"+1e-999 key", 0.0},
+      {" 2e-324", 0.0},      {"4.9e-324", 4.9e-324},    {"-2.2250738585072014e-308", -2.2250738585072014e-308},
+      {"0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+       0.0}};
+  for (const auto& [text, value] : cases) {
+    std::istringstream in(std::string(" 10\n") + text + "\n 50\n" + text + "\n");
+    TDXFGroup group;
+    ASSERT_NO_THROW(ASSERT_TRUE(group.ReadPair(in))) << text;
+    EXPECT_EQ(group.FloatValue, value) << text;
+    EXPECT_EQ(std::signbit(group.FloatValue), std::signbit(value)) << text;
+    double shared = 1;
+    const std::string word = std::string(text).substr(0, std::string(text).find(" key"));
+    ASSERT_TRUE(ParseReal(word, shared)) << text;
+    EXPECT_EQ(group.FloatValue, shared) << "as the shared number reader reads " << text;
+    ASSERT_NO_THROW(ASSERT_TRUE(group.ReadPair(in))) << text;
+    if (value == 0) {
+      EXPECT_EQ(group.AngleRadians(), 0) << "an angle too, " << text;
+    }
   }
 }
 
@@ -226,7 +254,7 @@ TEST(DXFGroupTest, BadPairsRaiseNamingTheLine) {
   const TCase cases[] = {
       {"0\nSECTION\nten\n1\n", "DXF line 3:"},    {"10\nabc\n", "DXF line 2:"},
       {"10\nnanx\n", "DXF line 2:"},              {"62\nnan\n", "DXF line 2:"},
-      {"10\n1e-999\n", "DXF line 2:"},            {"62\n99999999999\n", "DXF line 2:"},
+      {"10\n+-1\n", "DXF line 2:"},               {"62\n99999999999\n", "DXF line 2:"},
       {"62\n\n", "DXF line 2:"},                  {"99999999999\nX\n", "DXF line 1:"},
       {"\n0\n", "DXF line 1:"},
   };
