@@ -334,9 +334,10 @@ double TFourbar::FitMiss(const TSpline& curve) const {
 
 bool TFourbar::Runs(TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely) {
   Error.Reset();
-  TDyad::PositionsChecked = !loosely;
-  Error.Valid = Synthesize();
-  TDyad::PositionsChecked = true;
+  {
+    const TDyad::TLooseChecks checks(loosely);
+    Error.Valid = Synthesize();
+  }
   if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
   PathPoints.Clear();
   if (Error.Valid) Error.Valid = RunInput(EndsOnLast());

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "synthesis/engine/Area.h"
@@ -426,6 +427,39 @@ TEST_F(ClosedCurveTest, PrescribedTotalInputRotationBelongsToTheWholeLoop) {
     EXPECT_LT(std::abs(ToCx(*m.PathPoints.GetPathPoint(steps + 1)) - ToCx(*m.PathPoints.GetPathPoint(1))), 1e-5);
   });
   EXPECT_EQ(valid, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vesk;
+
+// A four-bar whose synthesis throws (as a matrix check or an allocation may) once a refinement
+// has turned the precision positions' checks off.
+class TThrowingFourbar : public TFourbar {
+ public:
+  bool Synthesize() override {
+    if (!TDyad::PositionsChecked) throw std::runtime_error("synthesis failed");
+    return TFourbar::Synthesize();
+  }
+};
+
+// A throw from a loose synthesis leaves the checks on for every later candidate of the thread.
+TEST_F(ClosedCurveTest, ThrowFromALooseSynthesisLeavesThePositionsChecked) {
+  TRandom random(5);
+  TRandomScope scope(random);
+  TThrowingFourbar m;
+  int thrown = 0;
+  for (int n = 0; n < 20000 && thrown == 0; ++n) {
+    try {
+      m.Generate(curve, nullptr, nullptr);
+    } catch (const std::runtime_error&) {
+      ++thrown;
+    }
+    ASSERT_TRUE(TDyad::PositionsChecked) << "candidate " << n;
+  }
+  EXPECT_EQ(thrown, 1);
 }
 
 }  // namespace
