@@ -338,7 +338,11 @@ bool TFourbar::Runs(TAreaList* groundAreas, TAreaList* couplerAreas, bool loosel
     const TDyad::TLooseChecks checks(loosely);
     Error.Valid = Synthesize();
   }
+  // A trial: why the candidate was refused stays the first check it failed, not what became of
+  // a design it was measured at (one built loosely was never built).
+  const TRefusal refusal = Refusal;
   if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
+  Refusal = refusal;
   PathPoints.Clear();
   if (Error.Valid) Error.Valid = RunInput(EndsOnLast());
   return Error.Valid;

@@ -463,3 +463,43 @@ TEST_F(ClosedCurveTest, ThrowFromALooseSynthesisLeavesThePositionsChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vesk;
+
+// A four-bar that notes whether a synthesis with every precision position checked built it.
+class TNotingFourbar : public TFourbar {
+ public:
+  bool Synthesize() override {
+    const bool built = TFourbar::Synthesize();
+    BuiltStrictly = BuiltStrictly || (built && TDyad::PositionsChecked);
+    return built;
+  }
+  bool BuiltStrictly = false;
+};
+
+// With every link too long for the options, a candidate that could not be built strictly and was
+// measured loosely before its refinement stays refused as not built: the options' advice is for
+// candidates that were built.
+TEST_F(ClosedCurveTest, CandidateNeverBuiltIsNotBlamedOnTheOptions) {
+  SynthOptions.MaxLinkLengthOn = true;
+  SynthOptions.MaxLinkLength = 1e-6;
+  TRandom random(9);
+  TRandomScope scope(random);
+  TNotingFourbar m;
+  int options = 0;
+  for (int n = 0; n < 20000; ++n) {
+    m.BuiltStrictly = false;
+    m.Generate(curve, nullptr, nullptr);
+    ASSERT_FALSE(m.Error.Valid);
+    if (m.Refusal == TRefusal::LinkOrArea) {
+      ++options;
+      EXPECT_TRUE(m.BuiltStrictly) << "candidate " << n;
+    }
+  }
+  SynthOptions.SetDefaults();
+  EXPECT_GT(options, 0);
+}
+
+}  // namespace
