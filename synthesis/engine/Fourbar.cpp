@@ -197,13 +197,9 @@ void TFourbar::RatePath(const TSpline* curve, bool endOnLast) {
   PathPoints.Clear();
   if (!Error.Valid) return;
   fPathRan = RunInput(endOnLast);
-  Refusal = fPathRan ? TRefusal::None : TRefusal::PathNotRun;
-  if (Refusal == TRefusal::None && !PassesPrecisionPoints()) Refusal = TRefusal::PrecisionPoints;
-  if (Refusal == TRefusal::None && curve) Refusal = CurveBound(*curve);
-  if (Refusal == TRefusal::None && curve) PathPoints.MakeSummary(*curve, Error);
-  if (Refusal == TRefusal::None && !(PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle))
-    Refusal = TRefusal::TransmissionAngle;
+  Refusal = PathRefusal(fPathRan, curve);
   Error.Valid = Refusal == TRefusal::None;
+  if (Error.Valid && curve) PathPoints.MakeSummary(*curve, Error);
 }
 
 void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {

@@ -447,15 +447,22 @@ void TMechanism::SimulatePath(const TSpline* curve) {
   if (valid) valid = follows(1, 2, PrecisionPoints.GetPoint(1));
   if (valid) valid = follows(m + 1, m + 2, p5);
   if (valid) valid = follows(PathPoints.Count() - 1, PathPoints.Count(), p9);
-  TRefusal refusal = valid ? TRefusal::None : TRefusal::PathNotRun;
-  if (valid && !(PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle))
-    refusal = TRefusal::TransmissionAngle;
-  if (refusal == TRefusal::None && !PassesPrecisionPoints()) refusal = TRefusal::PrecisionPoints;
-  if (refusal == TRefusal::None && curve) refusal = CurveBound(*curve);
+  const TRefusal refusal = PathRefusal(valid, curve);
   if (Error.Valid) Refusal = refusal;
   Error.Valid = Error.Valid && refusal == TRefusal::None;
   if (Error.Valid && curve) PathPoints.MakeSummary(*curve, Error);
   RestoreJoints();
+}
+
+TRefusal TMechanism::PathRefusal(bool ran, const TSpline* curve) const {
+  if (!ran) return TRefusal::PathNotRun;
+  if (!PassesPrecisionPoints()) return TRefusal::PrecisionPoints;
+  if (curve) {
+    const TRefusal bound = CurveBound(*curve);
+    if (bound != TRefusal::None) return bound;
+  }
+  if (!(PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle)) return TRefusal::TransmissionAngle;
+  return TRefusal::None;
 }
 
 double TMechanism::InputRange() const {

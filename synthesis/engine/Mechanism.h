@@ -263,6 +263,10 @@ class TMechanism {
   // The first of those bounds the path misses (in the order above, the input's turn first), None
   // when it follows the curve.
   TRefusal CurveBound(const TSpline& curve) const;
+  // The rating of a simulated path, one chain for every type: whether it ran, then the precision
+  // points, the curve's bounds (when a curve is given) and the transmission angle; the first that
+  // fails, None when all pass.
+  TRefusal PathRefusal(bool ran, const TSpline* curve) const;
   // How far the simulated path is from following the curve, as the worst of its distances to
   // the precision and control points (these matched in the curve's order along the path), its
   // length, on a closed curve the area it encloses and the share of each loop it runs, each over

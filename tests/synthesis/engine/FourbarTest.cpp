@@ -503,3 +503,41 @@ TEST_F(ClosedCurveTest, CandidateNeverBuiltIsNotBlamedOnTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vesk;
+
+class RatingOrderTest : public vesktest::TMechanismTest {
+ protected:
+  RatingOrderTest() { vesktest::FillCurve(curve); }
+  TSpline curve;
+};
+
+// The plain mechanism and the four-bar rate a path by one chain: with a transmission angle no
+// linkage keeps, a candidate is refused for it only where its path passes every other check.
+TEST_F(RatingOrderTest, TransmissionAngleIsBlamedOnlyForAPathThatPassesEveryOtherCheck) {
+  SynthOptions.MinTransAngle = 1.5;
+  for (const bool plain : {true, false}) {
+    SCOPED_TRACE(plain ? "plain mechanism" : "four-bar");
+    TRandom random(21);
+    TRandomScope scope(random);
+    std::unique_ptr<TMechanism> m = plain ? std::make_unique<TMechanism>() : NewMechanism(kFourbarType);
+    int angle = 0, other = 0;
+    for (int n = 0; n < 4000; ++n) {
+      m->Generate(curve, nullptr, nullptr);
+      ASSERT_FALSE(m->Error.Valid);
+      if (m->Refusal == TRefusal::TransmissionAngle) {
+        ++angle;
+        EXPECT_TRUE(m->PassesPrecisionPoints() && m->FollowsCurve(curve)) << "candidate " << n;
+      } else if (m->Refusal >= TRefusal::PrecisionPoints) {
+        ++other;
+      }
+    }
+    EXPECT_GT(angle, 0);
+    EXPECT_GT(other, 0);
+  }
+  SynthOptions.SetDefaults();
+}
+
+}  // namespace
