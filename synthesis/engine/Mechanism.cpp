@@ -456,6 +456,7 @@ void TMechanism::SimulatePath(const TSpline* curve) {
 
 TRefusal TMechanism::PathRefusal(bool ran, const TSpline* curve) const {
   if (!ran) return TRefusal::PathNotRun;
+  if (!HandsOver()) return TRefusal::LinkOrArea;
   if (!PassesPrecisionPoints()) return TRefusal::PrecisionPoints;
   if (curve) {
     const TRefusal bound = CurveBound(*curve);

@@ -190,8 +190,16 @@ class TMechanism {
   virtual TUndoOptimize UndoOptimize(const TSpline* curve, TAreaList* groundAreas, TAreaList* couplerAreas);
   virtual double TransmissionAngle() const;
   // The "Quillon", "Joints", "Links", "Dyads" and input sections of the animator's document,
-  // appended to the global tab-line store as this chain type (MechanismType) is written.
+  // appended to the global tab-line store as this chain type (MechanismType) is written. A design
+  // that does not hand over raises std::runtime_error (kBeyondDocument) and appends nothing.
   virtual void ExportToAnimator();
+  // Every value the animator's document would hold of this design lies within the bounds its
+  // reader takes (a coordinate within kMaxLength, the input's time and travel within theirs): the
+  // animator reads it as written. A design that does not is never listed.
+  bool HandsOver() const;
+  static constexpr const char* kBeyondDocument =
+      "This mechanism cannot be exported to Quillon: a joint lies more than 1E6 m from the origin, or "
+      "its input's time or rotation lies beyond what a mechanism document holds.";
   // Joint k (1-based) has a drag rule; none has in the base.
   virtual bool DragsJoint(int32_t k) const;
   // The animator runs the rated path out and then back along itself (a Watt 2 whose input loop
@@ -263,7 +271,8 @@ class TMechanism {
   // The first of those bounds the path misses (in the order above, the input's turn first), None
   // when it follows the curve.
   TRefusal CurveBound(const TSpline& curve) const;
-  // The rating of a simulated path, one chain for every type: whether it ran, then the precision
+  // The rating of a simulated path, one chain for every type: whether it ran, whether the design
+  // hands over to the animator (LinkOrArea when not, a bound of the links), then the precision
   // points, the curve's bounds (when a curve is given) and the transmission angle; the first that
   // fails, None when all pass.
   TRefusal PathRefusal(bool ran, const TSpline* curve) const;
