@@ -506,10 +506,17 @@ TRefusal TMechanism::CurveBound(const TSpline& curve) const {
   for (int32_t k = 1; k <= curve.Count(); ++k)
     if (!WithinReach(PathPoints, *curve.GetPoint(k), kCoarseMargin * curve.PassTolerance(k), hint))
       return TRefusal::ControlPoints;
+  // Measured from the smooth curve and from the polygon of its control points, the stricter
+  // holding: a path that dips past a cusp may keep its distance from the one and not the other,
+  // and the margin covers the animator's finer path, not the difference between the two.
   const double stray = kCoarseMargin * kStrayShare * length;
+  int32_t onPolygon = 1;
   hint = 1;
-  for (int32_t i = 1; i <= n; ++i)
-    if (!WithinReach(curve.Samples, *PathPoints.GetPathPoint(i), stray, hint)) return TRefusal::Stray;
+  for (int32_t i = 1; i <= n; ++i) {
+    const TComplex& p = *PathPoints.GetPathPoint(i);
+    if (!WithinReach(curve.Samples, p, stray, hint) || !WithinReach(curve, p, stray, onPolygon))
+      return TRefusal::Stray;
+  }
   if (PrecisionPoints.Closed) {
     const double loop = curve.LoopArea();
     const double ran = 0.5 * TwiceSweptArea(PathPoints, 1, n);
