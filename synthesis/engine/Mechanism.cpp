@@ -607,6 +607,23 @@ bool TMechanism::CurveOffsets(const TSpline& curve, std::vector<double>& offsets
   return true;
 }
 
+int32_t TMechanism::WorstMatchedPoint(const TSpline& curve, int32_t& step) const {
+  if (PathPoints.Count() < 2 || curve.Count() < 1) return 0;
+  thread_local TOrderedMatch match;
+  MatchInOrder(PathPoints, curve, match);
+  int32_t worst = 0;
+  double most = 0;
+  for (int32_t k = 1; k <= curve.Count(); ++k) {
+    const double share = match.Distance[size_t(k - 1)] / curve.PassTolerance(k);
+    if (share > most) {
+      most = share;
+      worst = k;
+    }
+  }
+  if (worst > 0) step = match.Step[size_t(worst - 1)];
+  return worst;
+}
+
 double TMechanism::LoopShare(const TCurveLoop& loop, const TSpline& curve) const {
   return LoopShareOf(PathPoints, loop, LoopReach(curve));
 }

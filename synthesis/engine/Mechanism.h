@@ -288,6 +288,10 @@ class TMechanism {
   // offset from the nearest point of its step (x, then y), over its tolerance as the fit
   // counts it. False when there is no path to measure or an offset is not finite.
   bool CurveOffsets(const TSpline& curve, std::vector<double>& offsets) const;
+  // The control point the simulated path passes farthest for its tolerance, matched as CurveMiss
+  // matches them, and the step it was matched to (0-based: path point step + 1 to step + 2); 0
+  // when there is no path or every point lies on it.
+  int32_t WorstMatchedPoint(const TSpline& curve, int32_t& step) const;
   // How much of a loop of the curve the simulated path runs: the area of the loop the path makes
   // where it crosses itself nearest the curve's crossing (within the largest PassTolerance) over
   // the curve loop's, negative run the other way round; 0 when the path makes no loop there.
