@@ -115,7 +115,10 @@ std::string TSearchTally::EmptyReason(const std::string& typeName) const {
   } else if (ran > 0 || Refused(TRefusal::PathNotRun) > 0) {
     hint = more;
   } else {
-    hint = "Try another mechanism type, or control points spread more evenly along the curve.";
+    // None built says little of the curve after a few draws, and of the points after many.
+    hint =
+        "Try a Thorough Search, which makes more candidates, another mechanism type, or control points "
+        "spread more evenly along the curve.";
   }
   return text + " " + hint;
 }

@@ -107,7 +107,8 @@ TEST_F(SearchTallyTest, AnEmptyRunSaysHowFarItsCandidatesCameAndWhatToTry) {
       {"none built",
        {{TRefusal::NotBuilt, 3}},
        "No Fourbar was listed. Of 3 candidates made, 3 could not be built through the nine precision "
-       "positions. Try another mechanism type, or control points spread more evenly along the curve."},
+       "positions. Try a Thorough Search, which makes more candidates, another mechanism type, or control "
+       "points spread more evenly along the curve."},
   };
   for (const auto& c : cases) EXPECT_EQ(Tally(c.refused).EmptyReason("Fourbar"), c.reason) << c.what;
 }
