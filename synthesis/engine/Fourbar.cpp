@@ -299,14 +299,14 @@ void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* c
   }
 }
 
-double TFourbar::AimAtWorstPoint(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, double rms,
-                                 int32_t effort) {
+void TFourbar::AimAtWorstPoint(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, double rms,
+                               int32_t effort) {
   TLink* input = Links.GetLink(2);
-  if (!input || !(rms < kFailedMiss)) return rms;
+  if (!input || !(rms < kFailedMiss)) return;
   // Prescribed rotations at the points would move with point 5.
   for (int32_t i = 2; i <= Links.Count(); ++i)
-    if (Links.GetLink(i)->Fixed[5]) return rms;
-  const double span = PrecisionPoints.Closed ? 8.0 / 9.0 : 1.0;
+    if (Links.GetLink(i)->Fixed[5]) return;
+  const double span = PrecisionPoints.Closed ? TPrePointList::kClosedSpan : 1.0;
   std::array<std::array<double, TLink::kPositions + 1>, TLinkList::kCapacity + 1> rotations{};
   TPrePointList points(TDyad::kPositions);
   for (int32_t aim = 0; aim < kAims; ++aim) {
@@ -363,7 +363,6 @@ double TFourbar::AimAtWorstPoint(const TSpline& curve, TAreaList* groundAreas, T
     CollectRotations();
     break;
   }
-  return rms;
 }
 
 void TFourbar::PointsOntoPath(TAreaList* groundAreas, TAreaList* couplerAreas) {

@@ -63,9 +63,9 @@ class TFourbar : public TMechanism {
   // A four-bar whose refined path still passes a control point farther than kAimAbove of the
   // curve's length is built again through that point: precision point 5 moved onto it (the
   // others spaced anew), the rotations at 5 those of the pose where the path came nearest it, and
-  // refined by LeastSquares. Kept when its offsets come out smaller, else all is put back. rms:
-  // the root mean square offset of the design as it stands; the result that of the one kept.
-  double AimAtWorstPoint(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, double rms,
+  // refined by LeastSquares. Kept when its offsets come out smaller than rms (the root mean square
+  // offset of the design as it stands, then of the one kept), else all is put back.
+  void AimAtWorstPoint(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, double rms,
                          int32_t effort);
   // A refined design is synthesised from precision points 1, 5 and 9 and its rotations at 5 and
   // 9 alone; the others only check that it closes there. Where it was refined loosely (see

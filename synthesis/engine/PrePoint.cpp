@@ -14,10 +14,6 @@ namespace vesk {
 namespace {
 // Length of the output-rotation line in pixels.
 constexpr double kOutLineLength = 36;
-// The share of a closed curve's loop that the nine precision points take: the gap from point 9
-// back to point 1 is that of a tenth point, and the dyads' equations at position 9 are not
-// those of position 1 again.
-constexpr double kClosedSpan = 8.0 / 9.0;
 }  // namespace
 
 // TPrePoint

@@ -54,6 +54,11 @@ class TPrePointList : public TComplexPointList {
   // A mechanism holds nine.
   explicit TPrePointList(int32_t capacity = 9);
 
+  // The share of a closed curve's loop that the nine precision points take: the gap from point 9
+  // back to point 1 is that of a tenth point, and the dyads' equations at position 9 are not
+  // those of position 1 again.
+  static constexpr double kClosedSpan = 8.0 / 9.0;
+
   // nullptr outside 1..Count.
   TPrePoint* GetPoint(int32_t i) const;
   TPrePoint* GetSelectedPoint() const;
