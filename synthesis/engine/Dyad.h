@@ -54,11 +54,27 @@ class TDyad : public shared::TGeneralObject {
   // Solve, then Check: the dyad closed at every position.
   bool Close() { return Solve() && Check(); }
   // On by default. A refinement that measures the path a design runs turns it off for this
-  // thread while it searches, and with it the chains' CheckPrecisionPositions: Check then
-  // tests positions 5 and 9 alone (the dyad closes there on the branch it was solved for), so
-  // designs between the one a search starts from and the one it ends at need not close at
-  // every precision position, only run. What it ends at is synthesised and rated with it on.
+  // thread while it searches (through TLooseChecks), and with it the chains'
+  // CheckPrecisionPositions: Check then tests positions 5 and 9 alone (the dyad closes there on
+  // the branch it was solved for), so designs between the one a search starts from and the one
+  // it ends at need not close at every precision position, only run. What it ends at is
+  // synthesised and rated with it on.
   static thread_local bool PositionsChecked;
+  // Holds PositionsChecked off for its own lifetime when loosely, and gives back what it was
+  // however the scope is left: a synthesis that throws cannot leave the later candidates of the
+  // thread unchecked.
+  class TLooseChecks {
+   public:
+    explicit TLooseChecks(bool loosely) : fWas(PositionsChecked) {
+      if (loosely) PositionsChecked = false;
+    }
+    ~TLooseChecks() { PositionsChecked = fWas; }
+    TLooseChecks(const TLooseChecks&) = delete;
+    TLooseChecks& operator=(const TLooseChecks&) = delete;
+
+   private:
+    bool fWas;
+  };
   // Close for the point offset away on the Z link itself (Z gets the offset, the points are
   // shifted with Z's rotations): the link's turning at 2..8 is what this closing finds, so it is
   // closed on the unshifted points with Z - offset and the shift follows.

@@ -64,6 +64,11 @@ constexpr double kLoopWeight = 1.0;
 constexpr double kNoLoopShare = 0.1;
 // The shares of a loop a refined linkage may run, kLoopAim to its inverse.
 constexpr double kLoopAim = 0.6;
+// A plain four-bar whose refined path still misses a control point by more than kAimAbove of the
+// curve's length is built again through that point, at most kAims times: a small loop or a tight
+// turn is seldom reached from where the precision points were drawn.
+constexpr double kAimAbove = 0.005;
+constexpr int32_t kAims = 2;
 // Keeps the damped matrix positive where a rotation moves no offset.
 constexpr double kDiagonalFloor = 1e-9;
 
@@ -197,13 +202,9 @@ void TFourbar::RatePath(const TSpline* curve, bool endOnLast) {
   PathPoints.Clear();
   if (!Error.Valid) return;
   fPathRan = RunInput(endOnLast);
-  Refusal = fPathRan ? TRefusal::None : TRefusal::PathNotRun;
-  if (Refusal == TRefusal::None && !PassesPrecisionPoints()) Refusal = TRefusal::PrecisionPoints;
-  if (Refusal == TRefusal::None && curve) Refusal = CurveBound(*curve);
-  if (Refusal == TRefusal::None && curve) PathPoints.MakeSummary(*curve, Error);
-  if (Refusal == TRefusal::None && !(PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle))
-    Refusal = TRefusal::TransmissionAngle;
+  Refusal = PathRefusal(fPathRan, curve);
   Error.Valid = Refusal == TRefusal::None;
+  if (Error.Valid && curve) PathPoints.MakeSummary(*curve, Error);
 }
 
 void TFourbar::Generate(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
@@ -277,6 +278,10 @@ void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* c
     }
     for (size_t k = 0; k < fFreeCount; ++k) *fFree[k] = best[k];
   }
+  if (MechanismType == kFourbarType) {
+    AimAtWorstPoint(curve, groundAreas, couplerAreas, rms, closed ? kClosedEffort : 1);
+    PointsOntoPath(groundAreas, couplerAreas);
+  }
   RateDesign(curve, groundAreas, couplerAreas);
   // What the refinement lists runs each loop of the curve well inside the bounds: the guard
   // measures the loop on the smooth curve, and a path near the edge of its bound may lie beyond
@@ -292,6 +297,108 @@ void TFourbar::Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* c
     RestoreRotations();
     RateDesign(curve, groundAreas, couplerAreas);
   }
+}
+
+void TFourbar::AimAtWorstPoint(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, double rms,
+                               int32_t effort) {
+  TLink* input = Links.GetLink(2);
+  if (!input || !(rms < kFailedMiss)) return;
+  // Prescribed rotations at the points would move with point 5.
+  for (int32_t i = 2; i <= Links.Count(); ++i)
+    if (Links.GetLink(i)->Fixed[5]) return;
+  const double span = PrecisionPoints.Closed ? TPrePointList::kClosedSpan : 1.0;
+  std::array<std::array<double, TLink::kPositions + 1>, TLinkList::kCapacity + 1> rotations{};
+  TPrePointList points(TDyad::kPositions);
+  for (int32_t aim = 0; aim < kAims; ++aim) {
+    // The path of the design as it stands, and the point it passes farthest.
+    if (!Runs(groundAreas, couplerAreas, true)) break;
+    int32_t step = 0;
+    const int32_t k = WorstMatchedPoint(curve, step);
+    if (k == 0) break;
+    const TPrePoint& target = *curve.GetPoint(k);
+    // Nearer the step's start or its end.
+    TComplex a, b;
+    a.Sub(*PathPoints.GetPathPoint(step + 1), target);
+    b.Sub(*PathPoints.GetPathPoint(step + 2), target);
+    const int32_t at = a.Abs() <= b.Abs() ? step : step + 1;
+    const double missed = std::min(a.Abs(), b.Abs());
+    const double split = target.s / span;
+    if (!(missed > kAimAbove * curve.CurveLength) || !(split > 0.05 && split < 0.95)) break;
+    // The input's rotation at that path point, as RunInput turned it.
+    const int32_t steps = InputFunction.Steps();
+    const double range = InputRange();
+    double turn = range * at / steps;
+    if (PrecisionPoints.Closed) {
+      const int32_t m = std::clamp(int32_t(std::lround(input->Rot[9] / range * steps)), 1, steps - 1);
+      turn = at <= m ? input->Rot[9] * at / m : input->Rot[9] + (range - input->Rot[9]) * (at - m) / (steps - m);
+    }
+    // Every link's rotation at that pose.
+    std::array<double, TLinkList::kCapacity + 1> start{};
+    for (int32_t i = 2; i <= Links.Count(); ++i) start[size_t(i)] = Links.GetLink(i)->Angle();
+    StoreJoints();
+    PathPoints.Clear();
+    const bool posed = at == 0 || Move(at, turn);
+    std::array<double, TLinkList::kCapacity + 1> posedAt{};
+    for (int32_t i = 2; i <= Links.Count(); ++i) {
+      TComplex u;
+      u.SetPolar(1.0, Links.GetLink(i)->Angle() - start[size_t(i)]);
+      posedAt[size_t(i)] = u.Arg();
+    }
+    RestoreJoints();
+    if (!posed) break;
+    // Kept to put back.
+    points.Assign(PrecisionPoints);
+    for (int32_t i = 2; i <= Links.Count(); ++i) rotations[size_t(i)] = Links.GetLink(i)->Rot;
+    PrecisionPoints.FromSplineAt(curve, target.s);
+    for (int32_t i = 2; i <= Links.Count(); ++i) Links.GetLink(i)->Rot[5] = posedAt[size_t(i)];
+    input->Rot[5] = turn;
+    CollectRotations();
+    const double again = LeastSquares(curve, groundAreas, couplerAreas, effort);
+    if (again < rms) {
+      rms = again;
+      continue;
+    }
+    PrecisionPoints.Assign(points);
+    for (int32_t i = 2; i <= Links.Count(); ++i) Links.GetLink(i)->Rot = rotations[size_t(i)];
+    CollectRotations();
+    break;
+  }
+}
+
+void TFourbar::PointsOntoPath(TAreaList* groundAreas, TAreaList* couplerAreas) {
+  // The path at the full step count, loosely as the refinement ran it.
+  if (!Runs(groundAreas, couplerAreas, true)) return;
+  const int32_t n = PathPoints.Count();
+  int32_t from = 1;
+  for (int32_t i = 2; i <= PrecisionPoints.Count() - 1; ++i) {
+    TPrePoint& point = *PrecisionPoints.GetPoint(i);
+    if (i == 5) {
+      // Passed exactly: the next ones lie beyond it.
+      for (int32_t j = from; j <= n; ++j) {
+        TComplex d;
+        d.Sub(*PathPoints.GetPathPoint(j), point);
+        if (d.Abs() <= kEndTolerance * LengthUnit()) {
+          from = j;
+          break;
+        }
+      }
+      continue;
+    }
+    // The nearest path point from where the last one was met on.
+    int32_t nearest = from;
+    double least = kFailedMiss;
+    for (int32_t j = from; j <= n; ++j) {
+      TComplex d;
+      d.Sub(*PathPoints.GetPathPoint(j), point);
+      if (d.Abs() < least) {
+        least = d.Abs();
+        nearest = j;
+      }
+    }
+    point.SetXY(PathPoints.GetPathPoint(nearest)->X, PathPoints.GetPathPoint(nearest)->Y);
+    from = nearest;
+  }
+  PathPoints.Clear();
 }
 
 void TFourbar::RateDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas) {
@@ -317,11 +424,14 @@ void TFourbar::CollectRotations() {
 }
 
 void TFourbar::SaveRotations() {
-  for (size_t k = 0; k < fFreeCount; ++k) fSaved[k] = *fFree[k];
+  for (int32_t i = 1; i <= Links.Count() && i <= TLinkList::kCapacity; ++i) fSaved[size_t(i)] = Links.GetLink(i)->Rot;
+  fSavedPoints.Assign(PrecisionPoints);
 }
 
 void TFourbar::RestoreRotations() {
-  for (size_t k = 0; k < fFreeCount; ++k) *fFree[k] = fSaved[k];
+  for (int32_t i = 1; i <= Links.Count() && i <= TLinkList::kCapacity; ++i) Links.GetLink(i)->Rot = fSaved[size_t(i)];
+  PrecisionPoints.Assign(fSavedPoints);
+  CollectRotations();
 }
 
 double TFourbar::FitMiss(const TSpline& curve) const {
@@ -334,10 +444,15 @@ double TFourbar::FitMiss(const TSpline& curve) const {
 
 bool TFourbar::Runs(TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely) {
   Error.Reset();
-  TDyad::PositionsChecked = !loosely;
-  Error.Valid = Synthesize();
-  TDyad::PositionsChecked = true;
+  {
+    const TDyad::TLooseChecks checks(loosely);
+    Error.Valid = Synthesize();
+  }
+  // A trial: why the candidate was refused stays the first check it failed, not what became of
+  // a design it was measured at (one built loosely was never built).
+  const TRefusal refusal = Refusal;
   if (Error.Valid) EvaluateConstraints(groundAreas, couplerAreas);
+  Refusal = refusal;
   PathPoints.Clear();
   if (Error.Valid) Error.Valid = RunInput(EndsOnLast());
   return Error.Valid;

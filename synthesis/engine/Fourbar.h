@@ -60,11 +60,26 @@ class TFourbar : public TMechanism {
   // before, or once fitted, and fails after keeps its earlier rotations. Loosely: the candidate
   // was drawn without closing at every precision position, and is fitted so.
   void Refine(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, bool loosely);
+  // A four-bar whose refined path still passes a control point farther than kAimAbove of the
+  // curve's length is built again through that point: precision point 5 moved onto it (the
+  // others spaced anew), the rotations at 5 those of the pose where the path came nearest it, and
+  // refined by LeastSquares. Kept when its offsets come out smaller than rms (the root mean square
+  // offset of the design as it stands, then of the one kept), else all is put back.
+  void AimAtWorstPoint(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, double rms,
+                         int32_t effort);
+  // A refined design is synthesised from precision points 1, 5 and 9 and its rotations at 5 and
+  // 9 alone; the others only check that it closes there. Where it was refined loosely (see
+  // TDyad::PositionsChecked), points 2-4 and 6-8 are moved onto the path it runs, each to its
+  // nearest path point in turn, so that the same linkage closes at them: at a tight turn the
+  // point of the curve may lie just beyond the reach of a linkage that passes within its
+  // tolerance.
+  void PointsOntoPath(TAreaList* groundAreas, TAreaList* couplerAreas);
   // Synthesis, constraints and the full rating at the rotations as they stand.
   void RateDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas);
   // The free rotations at positions 5 and 9 (fFree, with each link's MaxAngle in fFreeStep and
   // the range a refinement keeps them in, that or wider where the draw lies beyond, in fFreeBound).
   void CollectRotations();
+  // Every link's rotations and the precision points, kept and put back (then collected again).
   void SaveRotations();
   void RestoreRotations();
   // A pattern search over the free rotations on FitMiss (MissOfDesign). True when it moved them.
@@ -95,7 +110,10 @@ class TFourbar : public TMechanism {
   std::array<double*, 2 * TLinkList::kCapacity> fFree{};
   std::array<double, 2 * TLinkList::kCapacity> fFreeStep{};
   std::array<double, 2 * TLinkList::kCapacity> fFreeBound{};
-  std::array<double, 2 * TLinkList::kCapacity> fSaved{};
+  // What SaveRotations keeps: every link's rotations and the precision points (a refinement may
+  // move point 5).
+  std::array<std::array<double, TLink::kPositions + 1>, TLinkList::kCapacity + 1> fSaved{};
+  TPrePointList fSavedPoints{TDyad::kPositions};
   size_t fFreeCount = 0;
   // Kept between candidates so that refining allocates nothing once they have grown.
   std::vector<double> fOffsets, fTrial, fJacobian;

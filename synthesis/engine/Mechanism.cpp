@@ -447,15 +447,23 @@ void TMechanism::SimulatePath(const TSpline* curve) {
   if (valid) valid = follows(1, 2, PrecisionPoints.GetPoint(1));
   if (valid) valid = follows(m + 1, m + 2, p5);
   if (valid) valid = follows(PathPoints.Count() - 1, PathPoints.Count(), p9);
-  TRefusal refusal = valid ? TRefusal::None : TRefusal::PathNotRun;
-  if (valid && !(PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle))
-    refusal = TRefusal::TransmissionAngle;
-  if (refusal == TRefusal::None && !PassesPrecisionPoints()) refusal = TRefusal::PrecisionPoints;
-  if (refusal == TRefusal::None && curve) refusal = CurveBound(*curve);
+  const TRefusal refusal = PathRefusal(valid, curve);
   if (Error.Valid) Refusal = refusal;
   Error.Valid = Error.Valid && refusal == TRefusal::None;
   if (Error.Valid && curve) PathPoints.MakeSummary(*curve, Error);
   RestoreJoints();
+}
+
+TRefusal TMechanism::PathRefusal(bool ran, const TSpline* curve) const {
+  if (!ran) return TRefusal::PathNotRun;
+  if (!HandsOver()) return TRefusal::LinkOrArea;
+  if (!PassesPrecisionPoints()) return TRefusal::PrecisionPoints;
+  if (curve) {
+    const TRefusal bound = CurveBound(*curve);
+    if (bound != TRefusal::None) return bound;
+  }
+  if (!(PathPoints.MinTransmissionAngle() > SynthOptions.MinTransAngle)) return TRefusal::TransmissionAngle;
+  return TRefusal::None;
 }
 
 double TMechanism::InputRange() const {
@@ -498,10 +506,17 @@ TRefusal TMechanism::CurveBound(const TSpline& curve) const {
   for (int32_t k = 1; k <= curve.Count(); ++k)
     if (!WithinReach(PathPoints, *curve.GetPoint(k), kCoarseMargin * curve.PassTolerance(k), hint))
       return TRefusal::ControlPoints;
+  // Measured from the smooth curve and from the polygon of its control points, the stricter
+  // holding: a path that dips past a cusp may keep its distance from the one and not the other,
+  // and the margin covers the animator's finer path, not the difference between the two.
   const double stray = kCoarseMargin * kStrayShare * length;
+  int32_t onPolygon = 1;
   hint = 1;
-  for (int32_t i = 1; i <= n; ++i)
-    if (!WithinReach(curve.Samples, *PathPoints.GetPathPoint(i), stray, hint)) return TRefusal::Stray;
+  for (int32_t i = 1; i <= n; ++i) {
+    const TComplex& p = *PathPoints.GetPathPoint(i);
+    if (!WithinReach(curve.Samples, p, stray, hint) || !WithinReach(curve, p, stray, onPolygon))
+      return TRefusal::Stray;
+  }
   if (PrecisionPoints.Closed) {
     const double loop = curve.LoopArea();
     const double ran = 0.5 * TwiceSweptArea(PathPoints, 1, n);
@@ -590,6 +605,23 @@ bool TMechanism::CurveOffsets(const TSpline& curve, std::vector<double>& offsets
   for (const double o : offsets)
     if (!std::isfinite(o)) return false;
   return true;
+}
+
+int32_t TMechanism::WorstMatchedPoint(const TSpline& curve, int32_t& step) const {
+  if (PathPoints.Count() < 2 || curve.Count() < 1) return 0;
+  thread_local TOrderedMatch match;
+  MatchInOrder(PathPoints, curve, match);
+  int32_t worst = 0;
+  double most = 0;
+  for (int32_t k = 1; k <= curve.Count(); ++k) {
+    const double share = match.Distance[size_t(k - 1)] / curve.PassTolerance(k);
+    if (share > most) {
+      most = share;
+      worst = k;
+    }
+  }
+  if (worst > 0) step = match.Step[size_t(worst - 1)];
+  return worst;
 }
 
 double TMechanism::LoopShare(const TCurveLoop& loop, const TSpline& curve) const {

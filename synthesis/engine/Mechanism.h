@@ -190,8 +190,16 @@ class TMechanism {
   virtual TUndoOptimize UndoOptimize(const TSpline* curve, TAreaList* groundAreas, TAreaList* couplerAreas);
   virtual double TransmissionAngle() const;
   // The "Quillon", "Joints", "Links", "Dyads" and input sections of the animator's document,
-  // appended to the global tab-line store as this chain type (MechanismType) is written.
+  // appended to the global tab-line store as this chain type (MechanismType) is written. A design
+  // that does not hand over raises std::runtime_error (kBeyondDocument) and appends nothing.
   virtual void ExportToAnimator();
+  // Every value the animator's document would hold of this design lies within the bounds its
+  // reader takes (a coordinate within kMaxLength, the input's time and travel within theirs): the
+  // animator reads it as written. A design that does not is never listed.
+  bool HandsOver() const;
+  static constexpr const char* kBeyondDocument =
+      "This mechanism cannot be exported to Quillon: a joint lies more than 1E6 m from the origin, or "
+      "its input's time or rotation lies beyond what a mechanism document holds.";
   // Joint k (1-based) has a drag rule; none has in the base.
   virtual bool DragsJoint(int32_t k) const;
   // The animator runs the rated path out and then back along itself (a Watt 2 whose input loop
@@ -264,6 +272,11 @@ class TMechanism {
   // The first of those bounds the path misses (in the order above, the input's turn first), None
   // when it follows the curve.
   TRefusal CurveBound(const TSpline& curve) const;
+  // The rating of a simulated path, one chain for every type: whether it ran, whether the design
+  // hands over to the animator (LinkOrArea when not, a bound of the links), then the precision
+  // points, the curve's bounds (when a curve is given) and the transmission angle; the first that
+  // fails, None when all pass.
+  TRefusal PathRefusal(bool ran, const TSpline* curve) const;
   // How far the simulated path is from following the curve, as the worst of its distances to
   // the precision and control points (these matched in the curve's order along the path), its
   // length, on a closed curve the area it encloses and the share of each loop it runs, each over
@@ -276,6 +289,10 @@ class TMechanism {
   // offset from the nearest point of its step (x, then y), over its tolerance as the fit
   // counts it. False when there is no path to measure or an offset is not finite.
   bool CurveOffsets(const TSpline& curve, std::vector<double>& offsets) const;
+  // The control point the simulated path passes farthest for its tolerance, matched as CurveMiss
+  // matches them, and the step it was matched to (0-based: path point step + 1 to step + 2); 0
+  // when there is no path or every point lies on it.
+  int32_t WorstMatchedPoint(const TSpline& curve, int32_t& step) const;
   // How much of a loop of the curve the simulated path runs: the area of the loop the path makes
   // where it crosses itself nearest the curve's crossing (within the largest PassTolerance) over
   // the curve loop's, negative run the other way round; 0 when the path makes no loop there.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/Convert.h"
 #include "shared/FilePath.h"
 #include "shared/ProgramInfo.h"
 #include "shared/TabLine.h"
@@ -72,25 +73,37 @@ std::string Padded(int64_t value, int width) {
   return s;
 }
 
-}  // namespace
+// What the animator's document holds of a mechanism, as its chain type lays it out.
+struct TAnimatorRecords {
+  std::vector<TJointRecord> Joints;
+  std::vector<TLinkRecord> Links;
+  std::vector<std::pair<std::string, std::string>> Dyads;
+  double Tmax = 0;
+  double Xmax = 0;
+  // The second wheel's total rotation, five-bar only.
+  double XmaxD = 0;
+};
 
-void TMechanism::ExportToAnimator() {
-  shared::TTabLines& lines = shared::TabLines();
-  std::vector<TJointRecord> joints;
-  std::vector<TLinkRecord> links;
-  std::vector<std::pair<std::string, std::string>> dyads;
-  double tmax = InputFunction.Tmax();
-  double xmax = InputFunction.Xmax();
-  const int32_t n = Joints.Count();
+
+TAnimatorRecords AnimatorRecords(const TMechanism& m) {
+  TAnimatorRecords r;
+  std::vector<TJointRecord>& joints = r.Joints;
+  std::vector<TLinkRecord>& links = r.Links;
+  std::vector<std::pair<std::string, std::string>>& dyads = r.Dyads;
+  double tmax = m.InputFunction.Tmax();
+  double xmax = m.InputFunction.Xmax();
+  const int32_t n = m.Joints.Count();
+  auto joint = [&m](int32_t i) -> const TComplexPoint& { return *m.Joints.Items(i); };
+  auto link = [&m](int32_t i) -> const TLink& { return *m.Links.GetLink(i); };
 
   auto allJoints = [&] {
-    for (int32_t i = 1; i <= n; ++i) joints.push_back(JointRecord(JointAt(i), i));
+    for (int32_t i = 1; i <= n; ++i) joints.push_back(JointRecord(joint(i), i));
   };
   auto allLinks = [&] {
-    for (int32_t i = 1; i <= Links.Count(); ++i) links.push_back(LinkRecord(LinkAt(i)));
+    for (int32_t i = 1; i <= m.Links.Count(); ++i) links.push_back(LinkRecord(link(i)));
   };
 
-  switch (MechanismType) {
+  switch (m.MechanismType) {
     case kWatt1Type:
       allJoints();
       allLinks();
@@ -103,7 +116,7 @@ void TMechanism::ExportToAnimator() {
       // The input loop built for a half turn runs through both halves of its cycle; one solved
       // for prescribed input rotations runs as synthesised, as it may not turn further, and one
       // run round a closed curve's loop has turned its whole cycle already.
-      if (!PrecisionPoints.In && !PrecisionPoints.Closed) {
+      if (!m.PrecisionPoints.In && !m.PrecisionPoints.Closed) {
         tmax *= 2;
         xmax *= 2;
       }
@@ -123,10 +136,10 @@ void TMechanism::ExportToAnimator() {
       // The animator closes the parallelograms through a joint of its own at J3.
       TJointRecord k;
       k.Letter = "K";
-      if (n >= 3) k.Point = TComplex(JointAt(3).X, JointAt(3).Y);
+      if (n >= 3) k.Point = TComplex(joint(3).X, joint(3).Y);
       joints.push_back(k);
-      for (int32_t i = 1; i <= Links.Count(); ++i) {
-        TLinkRecord record = LinkRecord(LinkAt(i));
+      for (int32_t i = 1; i <= m.Links.Count(); ++i) {
+        TLinkRecord record = LinkRecord(link(i));
         if (i == 4) record = {"CDK", "PPP", false, false};
         if (i == 5) record = {"GHK", "PPP", false, false};
         links.push_back(record);
@@ -138,13 +151,13 @@ void TMechanism::ExportToAnimator() {
       // The long rocker becomes a slider: joint 3 stands a short way from J4 towards the guide.
       static const char* const kLetters[] = {"A", "B", "D", "C", "E"};
       for (int32_t i = 1; i <= n && i <= 5; ++i) {
-        TJointRecord record = JointRecord(JointAt(i), i);
+        TJointRecord record = JointRecord(joint(i), i);
         record.Letter = kLetters[i - 1];
         if (i == 4) record.Trace = true;
         joints.push_back(record);
       }
       if (n >= 4) {
-        const TComplex j2(JointAt(2).X, JointAt(2).Y), j3(JointAt(3).X, JointAt(3).Y), j4(JointAt(4).X, JointAt(4).Y);
+        const TComplex j2(joint(2).X, joint(2).Y), j3(joint(3).X, joint(3).Y), j4(joint(4).X, joint(4).Y);
         TComplex toward, reach;
         toward.Sub(j3, j4);
         reach.Sub(j2, j4);
@@ -161,13 +174,13 @@ void TMechanism::ExportToAnimator() {
     case kFiveBarType:
       for (int32_t i = 1; i <= n; ++i) {
         if (i == 2 || i == 5) continue;  // the belt's tangent points
-        TJointRecord record = JointRecord(JointAt(i), i);
+        TJointRecord record = JointRecord(joint(i), i);
         record.HasInput = i == 1 || i == 4;
         joints.push_back(record);
       }
-      for (int32_t i = 1; i <= Links.Count(); ++i) {
+      for (int32_t i = 1; i <= m.Links.Count(); ++i) {
         if (i == 3) continue;  // the belt
-        TLinkRecord record = LinkRecord(LinkAt(i));
+        TLinkRecord record = LinkRecord(link(i));
         if (i == 2) record = {"AC", "PP", false, false};
         if (i == 4) record = {"DF", "PP", false, false};
         links.push_back(record);
@@ -181,6 +194,28 @@ void TMechanism::ExportToAnimator() {
       break;
   }
 
+  r.Tmax = tmax;
+  r.Xmax = xmax;
+  r.XmaxD = m.MechanismType == kFiveBarType ? xmax * m.Links.Ratio : 0;
+  return r;
+}
+
+}  // namespace
+
+bool TMechanism::HandsOver() const {
+  const TAnimatorRecords r = AnimatorRecords(*this);
+  auto length = [](double v) { return std::fabs(v) <= shared::kMaxLength; };
+  auto travel = [](double v) { return std::fabs(v) <= shared::kMaxTravel; };
+  for (const TJointRecord& j : r.Joints)
+    if (!length(j.Point.X) || !length(j.Point.Y)) return false;
+  return r.Tmax >= shared::kMinTime && r.Tmax <= shared::kMaxTime && travel(r.Xmax) && travel(r.XmaxD);
+}
+
+void TMechanism::ExportToAnimator() {
+  if (!HandsOver()) throw std::runtime_error(kBeyondDocument);
+  shared::TTabLines& lines = shared::TabLines();
+  const TAnimatorRecords r = AnimatorRecords(*this);
+
   lines.BeginSection(shared::kProductWord);
   lines.ClearFields();
   lines.AddInt(0);
@@ -189,7 +224,7 @@ void TMechanism::ExportToAnimator() {
   lines.EndSection();
 
   lines.BeginSection("Joints");
-  for (const TJointRecord& j : joints) {
+  for (const TJointRecord& j : r.Joints) {
     lines.ClearFields();
     lines.AddString(j.Letter);
     lines.AddFloat(j.Point.X);
@@ -200,7 +235,7 @@ void TMechanism::ExportToAnimator() {
   lines.EndSection();
 
   lines.BeginSection("Links");
-  for (const TLinkRecord& l : links) {
+  for (const TLinkRecord& l : r.Links) {
     lines.ClearFields();
     lines.AddString(l.Name);
     lines.AddString(l.Kind);
@@ -211,7 +246,7 @@ void TMechanism::ExportToAnimator() {
   lines.EndSection();
 
   lines.BeginSection("Dyads");
-  for (const auto& [first, second] : dyads) {
+  for (const auto& [first, second] : r.Dyads) {
     lines.ClearFields();
     lines.AddString(first);
     lines.AddString(second);
@@ -219,9 +254,9 @@ void TMechanism::ExportToAnimator() {
   }
   lines.EndSection();
 
-  WriteInput(lines, "Input A", tmax, xmax);
-  // The second wheel turns r times as far as the first.
-  if (MechanismType == kFiveBarType) WriteInput(lines, "Input D", tmax, xmax * Links.Ratio);
+  WriteInput(lines, "Input A", r.Tmax, r.Xmax);
+  // The second wheel turns Ratio times as far as the first.
+  if (MechanismType == kFiveBarType) WriteInput(lines, "Input D", r.Tmax, r.XmaxD);
 }
 
 bool TMechanism::CanExportSam() const {

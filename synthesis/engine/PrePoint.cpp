@@ -14,10 +14,6 @@ namespace vesk {
 namespace {
 // Length of the output-rotation line in pixels.
 constexpr double kOutLineLength = 36;
-// The share of a closed curve's loop that the nine precision points take: the gap from point 9
-// back to point 1 is that of a tenth point, and the dyads' equations at position 9 are not
-// those of position 1 again.
-constexpr double kClosedSpan = 8.0 / 9.0;
 }  // namespace
 
 // TPrePoint
@@ -108,6 +104,22 @@ TPrePoint* TPrePointList::GetSelectedPoint() const { return static_cast<TPrePoin
 
 void TPrePointList::FromSpline(const TSpline& curve) {
   if (!curve.IsValid()) return;
+  double a = 0.1 + 0.8 * Random().Uniform();
+  // Point 5, which a synthesis passes exactly, on the curve's first loop: a linkage that runs
+  // the loop is then found far more often.
+  if (!curve.Loops().empty()) {
+    const TCurveLoop& loop = curve.Loops().front();
+    const double first = curve.GetPoint(loop.First)->s, last = curve.GetPoint(loop.Last)->s;
+    a = first + (last - first) * (a - 0.1) / 0.8;
+  }
+  Fill(curve, a);
+}
+
+void TPrePointList::FromSplineAt(const TSpline& curve, double at) {
+  if (curve.IsValid()) Fill(curve, curve.IsClosed() ? at / kClosedSpan : at);
+}
+
+void TPrePointList::Fill(const TSpline& curve, double a) {
   ID = curve.ID;
   Clear();
   In = curve.In;
@@ -118,14 +130,6 @@ void TPrePointList::FromSpline(const TSpline& curve) {
   TotalOut = curve.TotalOut;
   ZeroOutRotations = curve.HasZeroOutRotations();
   Closed = curve.IsClosed();
-  double a = 0.1 + 0.8 * Random().Uniform();
-  // Point 5, which a synthesis passes exactly, on the curve's first loop: a linkage that runs
-  // the loop is then found far more often.
-  if (!curve.Loops().empty()) {
-    const TCurveLoop& loop = curve.Loops().front();
-    const double first = curve.GetPoint(loop.First)->s, last = curve.GetPoint(loop.Last)->s;
-    a = first + (last - first) * (a - 0.1) / 0.8;
-  }
   double s = 0;
   const double span = Closed ? kClosedSpan : 1.0;
   const TPrePoint blank;

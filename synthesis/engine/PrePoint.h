@@ -54,6 +54,11 @@ class TPrePointList : public TComplexPointList {
   // A mechanism holds nine.
   explicit TPrePointList(int32_t capacity = 9);
 
+  // The share of a closed curve's loop that the nine precision points take: the gap from point 9
+  // back to point 1 is that of a tenth point, and the dyads' equations at position 9 are not
+  // those of position 1 again.
+  static constexpr double kClosedSpan = 8.0 / 9.0;
+
   // nullptr outside 1..Count.
   TPrePoint* GetPoint(int32_t i) const;
   TPrePoint* GetSelectedPoint() const;
@@ -63,6 +68,8 @@ class TPrePointList : public TComplexPointList {
   // curve that is not valid. On a closed curve, where s = 1 is point 1 again, the nine points
   // take 8/9 of the loop (every s times 8/9), as if a tenth closed it.
   void FromSpline(const TSpline& curve);
+  // The same with point 5 at curve parameter at (the others spaced as above), without a draw.
+  void FromSplineAt(const TSpline& curve, double at);
 
   // Points of another class come in as curve points.
   TComplexPoint* Add(std::unique_ptr<TComplexPoint> item) override;
@@ -93,6 +100,8 @@ class TPrePointList : public TComplexPointList {
  private:
   template <class Io>
   void Fields(Io& io);
+  // Nine points with point 5 at share a of the span the points take.
+  void Fill(const TSpline& curve, double a);
 };
 
 }  // namespace vesk

@@ -65,15 +65,19 @@ uint64_t TSearchTally::Near() const { return Ran() - Refused(TRefusal::Precision
 
 std::string TSearchTally::EmptyReason(const std::string& typeName) const {
   if (fValid > 0 || fMade == 0) return "";
-  std::string text = "No " + typeName + " was listed. Of " + std::to_string(fMade) + " candidates made, ";
+  std::string text = "No " + typeName + " was listed. Of " + std::to_string(fMade) +
+                     (fMade == 1 ? " candidate made, " : " candidates made, ");
   std::vector<std::string> stages;
   auto stage = [&](uint64_t count, const char* what) {
     if (count > 0) stages.push_back(std::to_string(count) + " " + what);
   };
+  const uint64_t options = Refused(TRefusal::LinkOrArea);
   stage(Refused(TRefusal::NotBuilt), "could not be built through the nine precision positions");
-  stage(Refused(TRefusal::LinkOrArea), "were refused by the pivot areas or the link options");
+  stage(options, options == 1 ? "was refused by the pivot areas or the link options"
+                              : "were refused by the pivot areas or the link options");
   stage(Refused(TRefusal::PathNotRun), "jammed or broke off before the input had turned its whole range");
-  stage(Ran(), "ran the whole range");
+  const uint64_t ran = Ran();
+  stage(ran, "ran the whole range");
   text += Listed(stages) + ".";
   const uint64_t near = Near();
   // The bounds that refused the near ones, the most frequent first.
@@ -86,35 +90,37 @@ std::string TSearchTally::EmptyReason(const std::string& typeName) const {
     std::vector<std::string> why;
     for (const auto& [count, refusal] : bounds)
       why.push_back(std::string(BoundText(refusal)) + " (" + std::to_string(count) + ")");
-    text += " " + std::to_string(near) + " of these came near the curve, passing its nine precision points " +
-            "within a tenth of its length, and " + (near == 1 ? "was" : "were") + " refused for " +
-            Listed(why) + ".";
-  } else if (Ran() > 0) {
-    text += " None of these passed the nine precision points within a tenth of the curve's length.";
+    text += std::string(ran == 1 ? " It came" : " " + std::to_string(near) + " of these came") +
+            " near the curve, passing its nine precision points within a tenth of its length, and " +
+            (near == 1 ? "was" : "were") + " refused for " + Listed(why) + ".";
+  } else if (ran > 0) {
+    text += ran == 1 ? " It did not pass the nine precision points within a tenth of the curve's length."
+                     : " None of these passed the nine precision points within a tenth of the curve's length.";
   }
-  // What to try follows what stopped the candidates that came farthest.
+  // What to try follows from what the counts show: the bound that stopped the candidates that
+  // came farthest, or the options that refused candidates that were built. Candidates that were
+  // built and jammed say nothing of the curve itself: another draw of rotations (another seed, a
+  // longer search) runs where these did not.
+  const char* more = "Try a Thorough Search, which makes more candidates, or another mechanism type.";
   std::string hint;
   if (near > 0) {
-    hint =
-        bounds.front().second == TRefusal::TransmissionAngle
-            ? "Try a lower Minimum Transmission Angle in the synthesis options, a Thorough Search or another "
-              "mechanism type."
-            : "Try a Thorough Search, which makes more candidates, or another mechanism type.";
-  } else if (Refused(TRefusal::LinkOrArea) > 0 &&
-             Refused(TRefusal::LinkOrArea) >= Refused(TRefusal::PathNotRun) + Ran()) {
+    hint = bounds.front().second == TRefusal::TransmissionAngle
+               ? "Try a lower Minimum Transmission Angle in the synthesis options, a Thorough Search or another "
+                 "mechanism type."
+               : more;
+  } else if (options > 0 && options >= Refused(TRefusal::PathNotRun) + ran) {
     // Most candidates fail to be built at random rotations in any search; those the options
-    // refused would have run.
+    // refused had been built and would have run.
     hint =
         "Try larger pivot areas, more room in \"Allow solutions outside area\", a longer \"Restrict link "
         "length to\" or no \"Full Input Link Rotation Required\" in the synthesis options.";
-  } else if (Ran() > 0) {
-    hint = "Try a Thorough Search, which makes more candidates, or another mechanism type.";
-  } else if (Refused(TRefusal::PathNotRun) > 0) {
-    hint =
-        "Try another mechanism type, or a curve with fewer or gentler bends: the linkages built through "
-        "these points jam before the end.";
+  } else if (ran > 0 || Refused(TRefusal::PathNotRun) > 0) {
+    hint = more;
   } else {
-    hint = "Try another mechanism type, or control points spread more evenly along the curve.";
+    // None built says little of the curve after a few draws, and of the points after many.
+    hint =
+        "Try a Thorough Search, which makes more candidates, another mechanism type, or control points "
+        "spread more evenly along the curve.";
   }
   return text + " " + hint;
 }

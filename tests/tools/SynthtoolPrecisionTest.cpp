@@ -1,8 +1,9 @@
 // Where a four-bar traces the curve exactly, a seeded Quick Search finds one close to it: curves
-// drawn through the coupler curves of known pin four-bars (closed, crossing themselves, open
-// parts), 13 points spaced evenly along each, searched at seeds 1-8. The best of the five best is
-// exported as Vesk exports it, solved by mechtool over 720 steps, and measured on the solved path:
-// how far it passes the control points, taken in the curve's order along the path.
+// drawn through the coupler curves of known pin four-bars (closed, crossing themselves, one with a
+// small loop, open parts, an open hairpin), points spaced evenly along each, searched at seeds
+// 1-8, some at 100 times and a hundredth of their size. The best of the five best is exported as
+// Vesk exports it, solved by mechtool over 90 and over 720 steps, and measured on the solved
+// paths: how far it passes the control points, taken in the curve's order along the path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,16 +53,20 @@ struct TFourbarShape {
 };
 
 // A curve of the family: the stretch of the coupler curve from one share of its length to another
-// (0 to 1 the whole closed curve, started at crank angle 0).
+// (0 to 1 the whole closed curve, started at crank angle 0), in so many points, brought to the
+// length in metres (0: the shape's own) and then scaled.
 struct TFamilyCurve {
   const char* Name;
   TFourbarShape Shape;
   double From, To;
+  int Points = 13;
+  double Length = 0;
+  double Scale = 1;
 };
 
 void PrintTo(const TFamilyCurve& c, std::ostream* out) { *out << c.Name; }
 
-// 13 points spaced evenly by length along the stretch; the last repeats the first on a whole curve.
+// The points spaced evenly by length along the stretch; the last repeats the first on a whole curve.
 std::vector<Cx> ControlPoints(const TFamilyCurve& c) {
   constexpr int kDense = 20000;
   std::vector<Cx> dense;
@@ -71,14 +76,19 @@ std::vector<Cx> ControlPoints(const TFamilyCurve& c) {
     if (i > 0) along.push_back(along.back() + std::abs(dense[size_t(i)] - dense[size_t(i) - 1]));
   }
   std::vector<Cx> points;
-  for (int k = 0; k <= 12; ++k) {
-    const double s = (c.From + (c.To - c.From) * k / 12) * along.back();
+  const int last = c.Points - 1;
+  for (int k = 0; k <= last; ++k) {
+    const double s = (c.From + (c.To - c.From) * k / last) * along.back();
     const size_t i = size_t(std::upper_bound(along.begin(), along.end(), s) - along.begin());
     const size_t at = std::clamp<size_t>(i, 1, along.size() - 1);
     const double t = (s - along[at - 1]) / (along[at] - along[at - 1]);
     points.push_back(dense[at - 1] + std::clamp(t, 0.0, 1.0) * (dense[at] - dense[at - 1]));
   }
   if (c.From == 0 && c.To == 1) points.back() = points.front();
+  double length = 0;
+  for (size_t k = 1; k < points.size(); ++k) length += std::abs(points[k] - points[k - 1]);
+  const double scale = (c.Length > 0 ? c.Length / length : 1.0) * c.Scale;
+  for (Cx& p : points) p *= scale;
   return points;
 }
 
@@ -127,11 +137,23 @@ class SynthtoolPrecisionTest : public TSynthtoolFixture {
   }
   ~SynthtoolPrecisionTest() override { shared::FreeTabLines(); }
 
-  // The tracer's path of listed solution k as Quillon solves its export over 720 steps; empty
+  // The tracer's path of listed solution k as Quillon solves its export over the steps; empty
   // when some step could not be placed.
-  std::vector<Cx> SolvedPath(int k) {
-    const TSolved solved = SolveExport(*list.Items(k), curve, "k" + std::to_string(k) + ".mech", 720);
-    return solved.Jammed == 0 && solved.Path.size() == 721 ? solved.Path : std::vector<Cx>{};
+  std::vector<Cx> SolvedPath(int k, int steps = 720) {
+    const TSolved solved = SolveExport(*list.Items(k), curve, "k" + std::to_string(k) + ".mech", steps);
+    return solved.Jammed == 0 && solved.Path.size() == size_t(steps) + 1 ? solved.Path : std::vector<Cx>{};
+  }
+
+  // How far listed solution k passes the points in order, in shares of their polygon's length:
+  // the worse of its paths solved over 90 and over 720 steps; infinite when either jams.
+  double SolvedMiss(int k, const std::vector<Cx>& points) {
+    double worst = 0;
+    for (const int steps : {90, 720}) {
+      const std::vector<Cx> path = SolvedPath(k, steps);
+      if (path.empty()) return std::numeric_limits<double>::infinity();
+      worst = std::max(worst, OrderedMiss(points, path) / PolylineLength(points));
+    }
+    return worst;
   }
 
   vesk::TSpline curve;
@@ -146,7 +168,6 @@ class SynthtoolFamilyTest : public SynthtoolPrecisionTest, public testing::WithP
 // spline cuts the loop's sharp ends, is the farthest).
 TEST_P(SynthtoolFamilyTest, QuickSearchFindsTheFourbarThatDrewTheCurve) {
   const std::vector<Cx> points = ControlPoints(GetParam());
-  const double length = PolylineLength(points);
   std::vector<double> best, first;
   for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -155,8 +176,7 @@ TEST_P(SynthtoolFamilyTest, QuickSearchFindsTheFourbarThatDrewTheCurve) {
     if (list.Count() < 1) continue;
     double closest = std::numeric_limits<double>::infinity();
     for (int k = 1; k <= std::min(kBest, list.Count()); ++k) {
-      const std::vector<Cx> path = SolvedPath(k);
-      const double miss = path.empty() ? std::numeric_limits<double>::infinity() : OrderedMiss(points, path) / length;
+      const double miss = SolvedMiss(k, points);
       if (k == 1) first.push_back(miss);
       closest = std::min(closest, miss);
     }
@@ -186,6 +206,15 @@ const TFamilyCurve kFamily[] = {
     {"OpenLong", {1.0, 0.35, 1.2, 1.1, {1.0, 0.5}}, 0.5, 0.95},
     {"ClosedRaised", {1.2, 0.33, 1.0, 1.05, {0.45, 0.6}}, 0, 1},
     {"OpenShort", {0.9, 0.22, 0.85, 0.75, {0.2, -0.4}}, 0.2, 0.75},
+    // A closed curve that crosses itself to make a small loop over two of its points, and an open
+    // hairpin of 3 m in ten points whose legs run close together; each at its size, 100 times it
+    // and a hundredth of it.
+    {"ClosedSmallLoop", {1.0, 0.361, 0.968, 0.947, {0.837, -0.722}}, 0, 1},
+    {"ClosedSmallLoopLarge", {1.0, 0.361, 0.968, 0.947, {0.837, -0.722}}, 0, 1, 13, 0, 100},
+    {"ClosedSmallLoopSmall", {1.0, 0.361, 0.968, 0.947, {0.837, -0.722}}, 0, 1, 13, 0, 0.01},
+    {"OpenHairpin", {1.0, 0.189, 0.89, 0.708, {0.886, 0.039}}, 0.28, 0.88, 10, 3},
+    {"OpenHairpinLarge", {1.0, 0.189, 0.89, 0.708, {0.886, 0.039}}, 0.28, 0.88, 10, 3, 100},
+    {"OpenHairpinSmall", {1.0, 0.189, 0.89, 0.708, {0.886, 0.039}}, 0.28, 0.88, 10, 3, 0.01},
 };
 
 INSTANTIATE_TEST_SUITE_P(KnownFourbars, SynthtoolFamilyTest, testing::ValuesIn(kFamily),

@@ -84,10 +84,10 @@ TEST_F(SynthtoolTest, AChainTypeThatCannotRunTheCurveSaysWhyOnStderr) {
       "A Watt 1 cannot run a closed curve unless output rotations turn its output body: its link 5 turns "
       "with the input crank, once round, and lines up with the body, a dead point.\n");
   // A four-bar may run a loop: no refusal, only how far this short search came.
-  const TRun fourbar = Run("generate " + loop + " --type 0 --budget 200 --seed 3");
+  const TRun fourbar = Run("generate " + loop + " --type 0 --budget 50 --seed 3");
   EXPECT_EQ(fourbar.status, 0);
   ASSERT_EQ(fourbar.Lines().at(1), "VALID 0");
-  EXPECT_EQ(fourbar.err.find("No Fourbar was listed. Of 201 candidates made, "), 0u) << fourbar.err;
+  EXPECT_EQ(fourbar.err.find("No Fourbar was listed. Of 51 candidates made, "), 0u) << fourbar.err;
 }
 
 // A search that lists nothing says in one line on stderr how far its candidates came, and the

@@ -2191,7 +2191,7 @@ TEST_F(MainFormSolutionsTest, AGenerationThatFindsNothingSaysSo) {
   // Every candidate that was built broke the link length: the box names the option to change.
   const std::string reason = Infos[0].mid(said.size()).toStdString();
   EXPECT_EQ(reason.find("No Fourbar was listed. Of 31 candidates made, "), 0u) << reason;
-  EXPECT_NE(reason.find("were refused by the pivot areas or the link options"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("refused by the pivot areas or the link options"), std::string::npos) << reason;
   EXPECT_NE(reason.find("\"Restrict link length to\""), std::string::npos) << reason;
 
   SynthOptions.MaxLinkLengthOn = false;

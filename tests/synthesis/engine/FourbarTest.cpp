@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "synthesis/engine/Area.h"
@@ -426,6 +427,117 @@ TEST_F(ClosedCurveTest, PrescribedTotalInputRotationBelongsToTheWholeLoop) {
     EXPECT_LT(std::abs(ToCx(*m.PathPoints.GetPathPoint(steps + 1)) - ToCx(*m.PathPoints.GetPathPoint(1))), 1e-5);
   });
   EXPECT_EQ(valid, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vesk;
+
+// A four-bar whose synthesis throws (as a matrix check or an allocation may) once a refinement
+// has turned the precision positions' checks off.
+class TThrowingFourbar : public TFourbar {
+ public:
+  bool Synthesize() override {
+    if (!TDyad::PositionsChecked) throw std::runtime_error("synthesis failed");
+    return TFourbar::Synthesize();
+  }
+};
+
+// A throw from a loose synthesis leaves the checks on for every later candidate of the thread.
+TEST_F(ClosedCurveTest, ThrowFromALooseSynthesisLeavesThePositionsChecked) {
+  TRandom random(5);
+  TRandomScope scope(random);
+  TThrowingFourbar m;
+  int thrown = 0;
+  for (int n = 0; n < 20000 && thrown == 0; ++n) {
+    try {
+      m.Generate(curve, nullptr, nullptr);
+    } catch (const std::runtime_error&) {
+      ++thrown;
+    }
+    ASSERT_TRUE(TDyad::PositionsChecked) << "candidate " << n;
+  }
+  EXPECT_EQ(thrown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vesk;
+
+// A four-bar that notes whether a synthesis with every precision position checked built it.
+class TNotingFourbar : public TFourbar {
+ public:
+  bool Synthesize() override {
+    const bool built = TFourbar::Synthesize();
+    BuiltStrictly = BuiltStrictly || (built && TDyad::PositionsChecked);
+    return built;
+  }
+  bool BuiltStrictly = false;
+};
+
+// With every link too long for the options, a candidate that could not be built strictly and was
+// measured loosely before its refinement stays refused as not built: the options' advice is for
+// candidates that were built.
+TEST_F(ClosedCurveTest, CandidateNeverBuiltIsNotBlamedOnTheOptions) {
+  SynthOptions.MaxLinkLengthOn = true;
+  SynthOptions.MaxLinkLength = 1e-6;
+  TRandom random(9);
+  TRandomScope scope(random);
+  TNotingFourbar m;
+  int options = 0;
+  for (int n = 0; n < 20000; ++n) {
+    m.BuiltStrictly = false;
+    m.Generate(curve, nullptr, nullptr);
+    ASSERT_FALSE(m.Error.Valid);
+    if (m.Refusal == TRefusal::LinkOrArea) {
+      ++options;
+      EXPECT_TRUE(m.BuiltStrictly) << "candidate " << n;
+    }
+  }
+  SynthOptions.SetDefaults();
+  EXPECT_GT(options, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vesk;
+
+class RatingOrderTest : public vesktest::TMechanismTest {
+ protected:
+  RatingOrderTest() { vesktest::FillCurve(curve); }
+  TSpline curve;
+};
+
+// The plain mechanism and the four-bar rate a path by one chain: with a transmission angle no
+// linkage keeps, a candidate is refused for it only where its path passes every other check.
+TEST_F(RatingOrderTest, TransmissionAngleIsBlamedOnlyForAPathThatPassesEveryOtherCheck) {
+  SynthOptions.MinTransAngle = 1.5;
+  for (const bool plain : {true, false}) {
+    SCOPED_TRACE(plain ? "plain mechanism" : "four-bar");
+    TRandom random(21);
+    TRandomScope scope(random);
+    std::unique_ptr<TMechanism> m = plain ? std::make_unique<TMechanism>() : NewMechanism(kFourbarType);
+    int angle = 0, other = 0;
+    for (int n = 0; n < 4000; ++n) {
+      m->Generate(curve, nullptr, nullptr);
+      ASSERT_FALSE(m->Error.Valid);
+      if (m->Refusal == TRefusal::TransmissionAngle) {
+        ++angle;
+        EXPECT_TRUE(m->PassesPrecisionPoints() && m->FollowsCurve(curve)) << "candidate " << n;
+      } else if (m->Refusal >= TRefusal::PrecisionPoints) {
+        ++other;
+      }
+    }
+    EXPECT_GT(angle, 0);
+    EXPECT_GT(other, 0);
+  }
+  SynthOptions.SetDefaults();
 }
 
 }  // namespace

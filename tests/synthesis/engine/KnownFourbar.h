@@ -80,10 +80,9 @@ inline void FillCurve(vesk::TSpline& curve) {
   curve.Recalc();
 }
 
-// Nine precision points on the known coupler path, at input angles 0, 0.15, ... 1.2, and the
-// exact rotations of input, coupler and rocker there.
-inline void SetExactPrecision(vesk::TMechanism& m) {
-  const TLoop loop = KnownLoop();
+// Nine precision points on the loop's coupler path (the known one's by default), at input angles
+// 0, 0.15, ... 1.2, and the exact rotations of input, coupler and rocker there.
+inline void SetExactPrecision(vesk::TMechanism& m, const TLoop& loop = KnownLoop()) {
   m.PrecisionPoints.Clear();
   for (int i = 1; i <= 9; ++i) {
     const double theta = (i - 1) * 0.15;

@@ -10,9 +10,15 @@
 
 #include "shared/TabLine.h"
 #include "synthesis/engine/Fourbar.h"
+#include "shared/Convert.h"
+#include "shared/ProjectInfo.h"
+#include "synthesis/engine/CMatrix.h"
 #include "synthesis/engine/ProgramInfo.h"
+#include "synthesis/engine/SolutionExport.h"
+#include "synthesis/engine/Spline.h"
 #include "tests/shared/StoreSettings.h"
 #include "tests/shared/TestFiles.h"
+#include "tests/synthesis/engine/KnownFourbar.h"
 
 namespace {
 
@@ -137,6 +143,45 @@ TEST_F(MechanismExportTest, TypeDecidesDyadsAndInputRecord) {
     EXPECT_NEAR(std::stod(input[0][1]), 2 * c.inputScale, 1e-13) << int(c.type);
     EXPECT_NEAR(std::stod(input[0][2]), M_PI * c.inputScale, 1e-13) << int(c.type);
     EXPECT_TRUE(Section("Input D").empty());
+  }
+}
+
+// A four-bar whose rocker hangs from a pivot far below a small coupler curve (nearly a slider):
+// inside the document's bound it rates, exports and reads back as written; beyond it the rating
+// refuses it, as a listed design could not be handed over, and the export refuses it without
+// touching the file.
+TEST_F(MechanismExportTest, DesignWithAPivotBeyondTheDocumentBoundIsNeitherRatedNorExported) {
+  CreateCMatrix();
+  for (const double depth : {2e5, 2e6}) {
+    SCOPED_TRACE(depth);
+    const vesktest::TLoop known = vesktest::KnownLoop();
+    vesktest::TLoop loop = known;
+    loop.J3 = known.J4 - vesktest::Cx(0, depth);
+    TFourbar m;
+    vesktest::SetExactPrecision(m, loop);
+    m.Links.RefLength = 1;
+    m.InputFunction.SetXmax(m.Links.GetLink(2)->Rot[9]);
+    // Set as the loop stands: a synthesis through rotations of the rocker this small is singular.
+    const vesktest::Cx joints[] = {loop.J1, loop.J2, loop.J3, loop.J4, loop.J5};
+    for (int i = 1; i <= 5; ++i) m.Joints.GetJoint(i)->SetXY(joints[i - 1].real(), joints[i - 1].imag());
+    const bool inside = depth < shared::kMaxLength;
+    EXPECT_EQ(m.HandsOver(), inside);
+    m.Error.Valid = true;
+    m.SimulatePath(nullptr);
+    EXPECT_EQ(m.Error.Valid, inside);
+    EXPECT_EQ(m.Refusal, inside ? TRefusal::None : TRefusal::LinkOrArea);
+
+    const fs::path file = folder / "far.mech";
+    fs::remove(file);
+    TSpline curve;
+    vesktest::FillCurve(curve);
+    if (inside) {
+      ExportAnimatorDocument(m, curve, shared::TProjectInfo(), file.string());
+      EXPECT_TRUE(fs::exists(file));
+    } else {
+      EXPECT_THROW(ExportAnimatorDocument(m, curve, shared::TProjectInfo(), file.string()), std::runtime_error);
+      EXPECT_FALSE(fs::exists(file));
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // the block synthesis, stepping, the record and the list row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -465,6 +466,48 @@ TEST_F(MechanismTest, FollowsCurveHoldsThePathToTheWholeCurve) {
   for (Cx& p : half) p = Cx(p.real(), std::fabs(p.imag()));
   LayPath(m, half);
   EXPECT_FALSE(m.FollowsCurve(circle));
+}
+
+// Past a sharp turn the smooth curve swings out beyond the polygon of its control points. A path
+// point a little inside the stray bound from the swing lies beyond it from the polygon: the
+// stricter of the two holds, as the animator's path is held to both.
+TEST_F(MechanismTest, StrayIsHeldFromTheSmoothCurveAndFromTheControlPolygon) {
+  const std::vector<Cx> points = {{0, 0}, {1, 0}, {0.2, 0.1}};
+  TSpline curve;
+  FillCurve(curve, points);
+  // The polygon's point nearest p.
+  auto nearest = [&](Cx p) {
+    Cx best = points[0];
+    for (size_t k = 1; k < points.size(); ++k) {
+      const Cx a = points[k - 1], d = points[k] - a;
+      const double t = std::clamp(std::real((p - a) * std::conj(d)) / std::norm(d), 0.0, 1.0);
+      if (std::abs(p - (a + t * d)) < std::abs(p - best)) best = a + t * d;
+    }
+    return best;
+  };
+  auto fromPolygon = [&](Cx p) { return std::abs(p - nearest(p)); };
+  // The sample of the smooth curve farthest from the polygon, and the way out from it.
+  Cx swing;
+  double out = 0;
+  for (int i = 1; i <= curve.Samples.Count(); ++i) {
+    const Cx p(curve.Samples.Items(i)->X, curve.Samples.Items(i)->Y);
+    if (fromPolygon(p) > out) {
+      out = fromPolygon(p);
+      swing = p;
+    }
+  }
+  const double bound = 0.98 * TMechanism::kStrayShare * curve.CurveLength;
+  ASSERT_GT(out, 0.01 * bound);
+  const Cx away = (swing - nearest(swing)) / out;
+  TMechanism m;
+  m.Links.GetLink(2)->Rot[9] = 1.0;
+  for (const auto& [reach, strays] : {std::pair{0.999 * bound, true}, {0.99 * bound - out, false}}) {
+    const Cx beyond = swing + reach * away;
+    ASSERT_LE(std::abs(beyond - swing), bound);
+    EXPECT_EQ(fromPolygon(beyond) > bound, strays);
+    LayPath(m, {points[0], points[1], beyond, points[2]});
+    EXPECT_EQ(m.CurveBound(curve) == TRefusal::Stray, strays) << int(m.CurveBound(curve));
+  }
 }
 
 // A small loop of a long curve: a path out to the loop's far end and back through its middle

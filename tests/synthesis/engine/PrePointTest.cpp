@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <tuple>
 
 #include "shared/PrePoint.h"
 #include "synthesis/engine/PrePoint.h"
@@ -187,6 +188,35 @@ TEST(PrePointListTest, FromSplinePlacesNinePointsByOneDraw) {
   points.FromSpline(single);
   EXPECT_EQ(points.Count(), 9);
   EXPECT_EQ(points.ID, 555);
+}
+
+// Point 5 put where a refinement aims it: at the curve parameter given, without a draw, the others
+// spaced evenly between it and points 1 and 9 as a draw would space them, on an open curve and
+// on a closed one (whose nine points take 8/9 of the loop).
+TEST(PrePointListTest, FromSplineAtPutsPointFiveAtTheParameterWithoutADraw) {
+  TSpline open;
+  FillCurve(open);
+  TSpline square;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.0, 0.0}})
+    square.Add(std::make_unique<TPrePoint>(x, y));
+  square.Recalc();
+  for (const auto& [curve, at, last] : {std::tuple{&open, 0.3, 1.0}, {&square, 0.6, 8.0 / 9}}) {
+    TPrePointList points;
+    TScriptedRandom none;
+    TRandomScope scope(none);
+    points.FromSplineAt(*curve, at);
+    EXPECT_EQ(none.Taken(), 0u);
+    ASSERT_EQ(points.Count(), 9);
+    EXPECT_EQ(points.Closed, curve->IsClosed());
+    for (int i = 1; i <= 9; ++i) {
+      const double s = i <= 5 ? at * (i - 1) / 4 : at + (last - at) * (i - 5) / 4;
+      EXPECT_NEAR(points.GetPoint(i)->s, s, 1e-15) << i;
+    }
+    TPrePoint five;
+    curve->PointAt(five, at);
+    EXPECT_NEAR(points.GetPoint(5)->X, five.X, 1e-15);
+    EXPECT_NEAR(points.GetPoint(5)->Y, five.Y, 1e-15);
+  }
 }
 
 // On a closed curve point 9 would be point 1 again: the nine take 8/9 of the loop instead, and

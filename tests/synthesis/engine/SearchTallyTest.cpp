@@ -73,7 +73,7 @@ TEST_F(SearchTallyTest, AnEmptyRunSaysHowFarItsCandidatesCameAndWhatToTry) {
       {"one near one, below the transmission angle",
        {{TRefusal::NotBuilt, 9}, {TRefusal::TransmissionAngle, 1}},
        "No Fourbar was listed. Of 10 candidates made, 9 could not be built through the nine precision "
-       "positions and 1 ran the whole range. 1 of these came near the curve, passing its nine precision "
+       "positions and 1 ran the whole range. It came near the curve, passing its nine precision "
        "points within a tenth of its length, and was refused for a transmission angle below the minimum (1). "
        "Try a lower Minimum Transmission Angle in the synthesis options, a Thorough Search or another "
        "mechanism type."},
@@ -92,13 +92,24 @@ TEST_F(SearchTallyTest, AnEmptyRunSaysHowFarItsCandidatesCameAndWhatToTry) {
       {"jammed most",
        {{TRefusal::NotBuilt, 1}, {TRefusal::PathNotRun, 6}},
        "No Fourbar was listed. Of 7 candidates made, 1 could not be built through the nine precision "
-       "positions and 6 jammed or broke off before the input had turned its whole range. Try another "
-       "mechanism type, or a curve with fewer or gentler bends: the linkages built through these points "
-       "jam before the end."},
+       "positions and 6 jammed or broke off before the input had turned its whole range. Try a Thorough "
+       "Search, which makes more candidates, or another mechanism type."},
+      // One candidate (a budget of 0): the counts in the singular.
+      {"one made, refused by the options",
+       {{TRefusal::LinkOrArea, 1}},
+       "No Fourbar was listed. Of 1 candidate made, 1 was refused by the pivot areas or the link options. Try "
+       "larger pivot areas, more room in \"Allow solutions outside area\", a longer \"Restrict link length "
+       "to\" or no \"Full Input Link Rotation Required\" in the synthesis options."},
+      {"one made, ran and not near",
+       {{TRefusal::PrecisionPoints, 1}},
+       "No Fourbar was listed. Of 1 candidate made, 1 ran the whole range. It did not pass the nine "
+       "precision points within a tenth of the curve's length. Try a Thorough Search, which makes more "
+       "candidates, or another mechanism type."},
       {"none built",
        {{TRefusal::NotBuilt, 3}},
        "No Fourbar was listed. Of 3 candidates made, 3 could not be built through the nine precision "
-       "positions. Try another mechanism type, or control points spread more evenly along the curve."},
+       "positions. Try a Thorough Search, which makes more candidates, another mechanism type, or control "
+       "points spread more evenly along the curve."},
   };
   for (const auto& c : cases) EXPECT_EQ(Tally(c.refused).EmptyReason("Fourbar"), c.reason) << c.what;
 }
