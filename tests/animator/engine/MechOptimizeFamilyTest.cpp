@@ -21,6 +21,11 @@ using enginetest::Build;
 using enginetest::Family;
 using enginetest::TDisplaced;
 
+const TDisplaced& Member(const char* name) {
+  return *std::find_if(Family().begin(), Family().end(),
+                       [name](const TDisplaced& d) { return std::string(d.Name) == name; });
+}
+
 class DisplacedLinkageTest : public ::testing::TestWithParam<TDisplaced> {};
 
 // The integral fit run to its end: every case ends no farther from the curve than it started by
@@ -78,8 +83,7 @@ TEST_P(DisplacedLinkageTest, MaximumDeviationFitComesNoFarther) {
 // fit keeps no length of its own, so each ends as close for its size.
 TEST(MechOptimizeFamilyTest, FitsTheSameAtAHundredTimesAndAHundredthTheSize) {
   for (const char* name : {"FourBarE", "FourBarAFar", "SliderE"}) {
-    const TDisplaced& c = *std::find_if(Family().begin(), Family().end(),
-                                        [name](const TDisplaced& d) { return std::string(d.Name) == name; });
+    const TDisplaced& c = Member(name);
     for (const double scale : {100.0, 0.01}) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(scale));
       TAniMechanism m;
@@ -95,6 +99,57 @@ TEST(MechOptimizeFamilyTest, FitsTheSameAtAHundredTimesAndAHundredthTheSize) {
       EXPECT_LE(end.Largest, start.Largest);
       EXPECT_LT(end.Largest, 0.005 * scale) << "from " << start.Largest;
     }
+  }
+}
+
+// The offsets the deviation integral judges, each times the length of curve it stands for, sum
+// to the integral: on a path that runs the curve, on one that jams short of it (the rest judged
+// against where it stops) and on one whose steps are long against the curve (judged along them),
+// at a hundredth, once and a hundred times the size.
+TEST(MechOptimizeFamilyTest, CurveOffsetsSumToTheIntegral) {
+  for (const char* name : {"FourBarBD", "FourBarADE", "SliderE"}) {
+    for (const int32_t steps : {90, 12}) {
+      for (const double scale : {0.01, 1.0, 100.0}) {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(steps) + " steps, " + std::to_string(scale));
+        TAniMechanism m;
+        Build(m, Member(name), scale);
+        m.SetPositionCount(steps);
+        m.Calculate();
+        ASSERT_GT(m.Integral, 0);
+        double sum = 0, covered = 0;
+        for (const TCurveOffset& o : m.CurveOffsets) {
+          sum += o.Piece * std::hypot(o.Dx, o.Dy);
+          covered += o.Piece;
+        }
+        EXPECT_NEAR(sum, m.Integral, 1e-12 * m.Integral);
+        EXPECT_NEAR(covered, m.Curve.Length, 1e-12 * m.Curve.Length) << "the whole curve is judged";
+        for (size_t j = 1; j < m.CurveOffsets.size(); ++j) EXPECT_GE(m.CurveOffsets[j].At, m.CurveOffsets[j - 1].At);
+      }
+    }
+  }
+}
+
+// The fit keeps no length of its own: its first passes, least-squares step included, move a
+// linkage a hundred times as large, or a hundredth the size, to the same design for its size.
+TEST(MechOptimizeFamilyTest, FirstPassesMoveAsFarForTheSize) {
+  for (const char* name : {"FourBarBD", "FourBarDFar"}) {
+    std::vector<std::vector<double>> designs;
+    for (const double scale : {1.0, 0.01, 100.0}) {
+      TAniMechanism m;
+      Build(m, Member(name), scale);
+      TMechOptimize opt;
+      opt.Start(m);
+      for (int32_t pass = 0; pass < 3; ++pass) opt.Iterate();
+      std::vector<double> design;
+      for (const auto& joint : m.Joints) {
+        design.push_back(joint->Positions[0].X / scale);
+        design.push_back(joint->Positions[0].Y / scale);
+      }
+      designs.push_back(design);
+    }
+    for (size_t s = 1; s < designs.size(); ++s)
+      for (size_t i = 0; i < designs[0].size(); ++i)
+        EXPECT_NEAR(designs[s][i], designs[0][i], 1e-7) << name << " size " << s << " coordinate " << i;
   }
 }
 
