@@ -13,7 +13,8 @@ double TLeastSquares::Squares(const std::vector<double>& r) {
   return sum;
 }
 
-bool TLeastSquares::Measure(const TResiduals& residuals, const std::vector<double>& x, std::vector<double>& r) {
+bool TLeastSquares::Measure(const TResiduals& residuals, const std::vector<double>& x,
+                            std::vector<double>& r) {
   ++Evaluations;
   if (!residuals(x, r)) return false;
   for (const double v : r)
@@ -42,8 +43,8 @@ bool TLeastSquares::SolveMove(size_t n) {
   return true;
 }
 
-bool TLeastSquares::Step(const TResiduals& residuals, std::vector<double>& x, std::vector<double>& r, double& cost,
-                         const TKeep& keep) {
+bool TLeastSquares::Step(const TResiduals& residuals, std::vector<double>& x, std::vector<double>& r,
+                         double& cost, const TKeep& keep) {
   const size_t n = x.size();
   const size_t m = r.size();
   if (n == 0 || m == 0 || !std::isfinite(cost)) return false;

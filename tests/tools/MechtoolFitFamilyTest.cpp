@@ -122,8 +122,8 @@ TEST_P(MechtoolFitFamilyTest, FourBarsComeWithinFiveMillimetresTimesTheSize) {
   for (size_t first = 0; first < fourBars.size(); first += parallel) {
     std::vector<std::future<TFitted>> running;
     for (size_t i = first; i < std::min(fourBars.size(), first + parallel); ++i)
-      running.push_back(std::async(std::launch::async,
-                                   [this, &fourBars, i, run] { return Fit(fourBars[i], run.Scale, run.Steps); }));
+      running.push_back(std::async(
+          std::launch::async, [this, &fourBars, i, run] { return Fit(fourBars[i], run.Scale, run.Steps); }));
     for (size_t i = 0; i < running.size(); ++i) results[first + i] = running[i].get();
   }
   int within = 0;
@@ -134,9 +134,10 @@ TEST_P(MechtoolFitFamilyTest, FourBarsComeWithinFiveMillimetresTimesTheSize) {
     const bool in = f.Status == 0 && f.Largest < bound;
     within += in ? 1 : 0;
     char line[200];
-    std::snprintf(line, sizeof line, "FIT\t%s\t%g\t%d\t%-14s start %9.3f mm  end %9.3f mm  steps %4d  path %5.2f%s%s",
-                  run.Name, run.Scale, run.Steps, f.Name.c_str(), 1000 * f.StartLargest / run.Scale,
-                  1000 * f.Largest / run.Scale, f.Len, f.PathShare, f.Kept ? "  keeps" : "", in ? "" : "  OUT");
+    std::snprintf(
+        line, sizeof line, "FIT\t%s\t%g\t%d\t%-14s start %9.3f mm  end %9.3f mm  steps %4d  path %5.2f%s%s",
+        run.Name, run.Scale, run.Steps, f.Name.c_str(), 1000 * f.StartLargest / run.Scale,
+        1000 * f.Largest / run.Scale, f.Len, f.PathShare, f.Kept ? "  keeps" : "", in ? "" : "  OUT");
     std::cout << line << std::endl;
   }
   std::cout << "FAMILY\t" << run.Name << "\t" << within << " of " << results.size() << " within 5 mm x "

@@ -123,7 +123,8 @@ TEST(MechOptimizeFamilyTest, CurveOffsetsSumToTheIntegral) {
         }
         EXPECT_NEAR(sum, m.Integral, 1e-12 * m.Integral);
         EXPECT_NEAR(covered, m.Curve.Length, 1e-12 * m.Curve.Length) << "the whole curve is judged";
-        for (size_t j = 1; j < m.CurveOffsets.size(); ++j) EXPECT_GE(m.CurveOffsets[j].At, m.CurveOffsets[j - 1].At);
+        for (size_t j = 1; j < m.CurveOffsets.size(); ++j)
+          EXPECT_GE(m.CurveOffsets[j].At, m.CurveOffsets[j - 1].At);
       }
     }
   }
