@@ -148,7 +148,9 @@ TEST_P(MechtoolFitFamilyTest, FourBarsComeWithinFiveMillimetresTimesTheSize) {
 INSTANTIATE_TEST_SUITE_P(SizesAndSteps, MechtoolFitFamilyTest,
                          testing::Values(TFamilyRun{1, 90, "Full90"}, TFamilyRun{1, 720, "Full720"},
                                          TFamilyRun{100, 90, "Hundredfold90"},
-                                         TFamilyRun{0.01, 90, "Hundredth90"}),
+                                         TFamilyRun{0.01, 90, "Hundredth90"},
+                                         TFamilyRun{100, 720, "Hundredfold720"},
+                                         TFamilyRun{0.01, 720, "Hundredth720"}),
                          [](const testing::TestParamInfo<TFamilyRun>& info) { return info.param.Name; });
 
 }  // namespace
