@@ -9,6 +9,7 @@
 #include "animator/engine/AniMechanism.h"
 #include "animator/engine/JointSteps.h"
 #include "animator/engine/StdOut.h"
+#include "shared/Convert.h"
 #include "shared/RealText.h"
 
 namespace quillon {
@@ -51,32 +52,6 @@ double DesignSize(const TAniMechanism& m) {
   if (m.Tracer)
     for (int32_t k = 0; k <= m.Len; ++k) box.Widen(m.Tracer->Positions[k].X, m.Tracer->Positions[k].Y);
   return box.Side();
-}
-
-// Solves the n × (n + 1) augmented system in place by Gaussian elimination with partial
-// pivoting; false when it is singular.
-bool SolveAugmented(std::vector<double>& a, int32_t n, std::vector<double>& x) {
-  const auto at = [&a, n](int32_t row, int32_t column) -> double& { return a[row * (n + 1) + column]; };
-  for (int32_t c = 0; c < n; ++c) {
-    int32_t pivot = c;
-    for (int32_t r = c + 1; r < n; ++r)
-      if (std::fabs(at(r, c)) > std::fabs(at(pivot, c))) pivot = r;
-    if (!(std::fabs(at(pivot, c)) > 0)) return false;
-    if (pivot != c)
-      for (int32_t k = c; k <= n; ++k) std::swap(at(c, k), at(pivot, k));
-    for (int32_t r = c + 1; r < n; ++r) {
-      const double f = at(r, c) / at(c, c);
-      if (f != 0)
-        for (int32_t k = c; k <= n; ++k) at(r, k) -= f * at(c, k);
-    }
-  }
-  x.assign(n, 0.0);
-  for (int32_t c = n - 1; c >= 0; --c) {
-    double sum = at(c, n);
-    for (int32_t k = c + 1; k < n; ++k) sum -= at(c, k) * x[k];
-    x[c] = sum / at(c, c);
-  }
-  return true;
 }
 
 }  // namespace
@@ -132,15 +107,11 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
   RegionMin = {-HUGE_VAL, -HUGE_VAL};
   RegionMax = {HUGE_VAL, HUGE_VAL};
   CurvePoints = DistancePoints(mechanism.Curve);
-  CurveAt.clear();
-  if (mechanism.Curve.IsUsable()) {
-    for (int32_t j = 0; j <= mechanism.N; ++j) {
-      shared::TPrePoint q;
-      mechanism.Curve.PointAt(static_cast<double>(j) / mechanism.N, q);
-      CurveAt.emplace_back(q.X, q.Y);
-    }
-  }
-  Damping = 1e-3;
+  Step = shared::TLeastSquares();
+  Step.Damping = kFirstDamping;
+  Step.MinDamping = kMinDamping;
+  Step.MaxTrials = kNewtonTrials;
+  Step.MaxMove = StepSize / mechanism.Curve.Length;
   ControlPoints.clear();
   for (int32_t i = 0; i < mechanism.Curve.PointCount(); ++i)
     ControlPoints.emplace_back(mechanism.Curve.Point(i).X, mechanism.Curve.Point(i).Y);
@@ -177,8 +148,10 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
   for (const auto& joint : mechanism.Joints) widen(joint->Positions[0].X, joint->Positions[0].Y);
   for (const shared::TComplex& p : CurvePoints) widen(p.X, p.Y);
   const double room = std::max(RegionMax.X - RegionMin.X, RegionMax.Y - RegionMin.Y) / 2;
-  RegionMin = {RegionMin.X - room, RegionMin.Y - room};
-  RegionMax = {RegionMax.X + room, RegionMax.Y + room};
+  // Nor beyond what a document holds: the fit saves only what its reader takes as written.
+  const double bound = shared::kMaxLength;
+  RegionMin = {std::max(RegionMin.X - room, -bound), std::max(RegionMin.Y - room, -bound)};
+  RegionMax = {std::min(RegionMax.X + room, bound), std::min(RegionMax.Y + room, bound)};
   TBox joints, curve;
   for (const auto& joint : mechanism.Joints) joints.Widen(joint->Positions[0].X, joint->Positions[0].Y);
   for (const shared::TComplex& p : CurvePoints) curve.Widen(p.X, p.Y);
@@ -281,7 +254,7 @@ bool TMechOptimize::Iterate() {
   for (const TVariable& v : Variables) settled = settled && std::fabs(v.Step) < MinStep;
   ++Iterations;
   ++PassesSinceCheck;
-  if (settled && Iterations <= MaxIterations && !Confined && BestFeasible) {
+  if (settled && Iterations < MaxIterations && !Confined && BestFeasible) {
     // Settled while still gaining: the steps start again from the best design. Settled without:
     // a random move away from it, as far as the steps start, may lead into a deeper valley; the
     // best design stays what the run hands back.
@@ -302,11 +275,11 @@ bool TMechOptimize::Iterate() {
     if (!settled)
       for (TVariable& v : Variables) v.Step = StepSize;
   }
-  Done = settled || Iterations > MaxIterations;
+  Done = settled || Iterations >= MaxIterations;
   // The fine judgement costs about half a pass; now and then is enough, since a candidate that
   // fails it leaves the result only a few passes behind.
   if (CandidatePending && (Done || PassesSinceCheck >= kCheckPasses)) CheckCandidate();
-  if (settled && Guarded && !Confined && Iterations <= MaxIterations && Home != Result) Confine();
+  if (settled && Guarded && !Confined && Iterations < MaxIterations && Home != Result) Confine();
   // Between passes the mechanism holds the best design; a search away from it goes on next pass.
   if (Exploring) {
     Design(Explore);
@@ -394,94 +367,71 @@ void TMechOptimize::PollAround() {
 
 bool TMechOptimize::Residuals(std::vector<double>& r) const {
   const TAniMechanism& m = *Mechanism;
-  const int32_t count = static_cast<int32_t>(CurveAt.size());
-  if (!m.Tracer || count < 2 || m.Len < 0) return false;
-  const TAniJoint& tracer = *m.Tracer;
+  const std::vector<TCurveOffset>& offsets = m.CurveOffsets;
+  const size_t count = Weights.size();
+  if (m.Len < MinLen || offsets.empty() || count < 2) return false;
+  // The integral's offsets at count equal lengths along the curve, each between the two judged
+  // points about it: as many residuals whatever the path's steps.
   const double length = m.Curve.Length;
-  const double weight = std::sqrt(length / (count - 1));
-
-  r.resize(2 * static_cast<size_t>(count));
-  int32_t k = 0;
-  for (int32_t j = 0; j < count; ++j) {
-    const double s = length * j / (count - 1);
-    while (k < m.Len && tracer.PathLength[k + 1] < s) ++k;
-    const TPositionRecord& a = tracer.Positions[k];
-    double x = a.X, y = a.Y;
-    if (k < m.Len) {
-      const double piece = tracer.PathLength[k + 1] - tracer.PathLength[k];
-      const double t = piece > 0 ? std::clamp((s - tracer.PathLength[k]) / piece, 0.0, 1.0) : 0.0;
-      const TPositionRecord& b = tracer.Positions[k + 1];
-      x += t * (b.X - a.X);
-      y += t * (b.Y - a.Y);
-    }
-    r[2 * j] = weight * (CurveAt[j].X - x);
-    r[2 * j + 1] = weight * (CurveAt[j].Y - y);
+  r.resize(2 * count);
+  size_t k = 0;
+  for (size_t j = 0; j < count; ++j) {
+    const double s = length * static_cast<double>(j) / static_cast<double>(count - 1);
+    while (k + 1 < offsets.size() && offsets[k + 1].At < s) ++k;
+    const TCurveOffset& a = offsets[k];
+    const TCurveOffset& b = offsets[std::min(k + 1, offsets.size() - 1)];
+    const double span = b.At - a.At;
+    const double t = span > 0 ? std::clamp((s - a.At) / span, 0.0, 1.0) : 0.0;
+    r[2 * j] = Weights[j] * (a.Dx + t * (b.Dx - a.Dx)) / length;
+    r[2 * j + 1] = Weights[j] * (a.Dy + t * (b.Dy - a.Dy)) / length;
   }
-  for (const double v : r)
-    if (!std::isfinite(v)) return false;
   return true;
 }
 
 void TMechOptimize::NewtonMove() {
   const int32_t n = VariableCount();
   if (n == 0 || !CurrentFeasible || Confined) return;
+  TAniMechanism& m = *Mechanism;
+  // In curve lengths, so that the step and its constants mean the same at any size.
+  const double length = m.Curve.Length;
   Design(Base);
-  Mechanism->Calculate();
+  m.Calculate();
   ++Solves;
-  if (!Residuals(Residual)) return;
-  const size_t rows = Residual.size();
-  // Weighted as the integral weighs them: each offset by the inverse square root of its
-  // distance, so that the squares sum to the distances.
-  Weights.resize(rows / 2);
-  const double floor = MinStep;
-  for (size_t j = 0; j < Weights.size(); ++j)
-    Weights[j] = 1 / std::sqrt(std::max(std::hypot(Residual[2 * j], Residual[2 * j + 1]), floor));
-  for (size_t i = 0; i < rows; ++i) Residual[i] *= Weights[i / 2];
-  Jacobian.assign(rows * n, 0.0);
-  const double h = MinStep;
-  for (int32_t v = 0; v < n; ++v) {
-    if (!Movable(v)) continue;
-    Coordinate(v) = Base[v] + h;
-    Mechanism->Calculate();
-    ++Solves;
-    const bool measured = Mechanism->Len >= MinLen && Residuals(Shifted);
-    Coordinate(v) = Base[v];
-    if (!measured) continue;
-    for (size_t i = 0; i < rows; ++i) Jacobian[i * n + v] = (Shifted[i] * Weights[i / 2] - Residual[i]) / h;
+  // The deviation integral sums the offsets' distances along the curve: each residual, standing
+  // for 1/N of it, weighted by the root of that share over its distance at the start of the step,
+  // the squares sum to the integral. A distance below kWeightFloor counts as that.
+  const int32_t count = m.N + 1;
+  Weights.assign(static_cast<size_t>(count), 1.0);
+  if (!Residuals(Residual)) {
+    SetDesign(Base);
+    return;
   }
-  Normal.assign(static_cast<size_t>(n) * n, 0.0);
-  Gradient.assign(n, 0.0);
-  for (size_t i = 0; i < rows; ++i) {
-    const double* row = &Jacobian[i * n];
-    for (int32_t a = 0; a < n; ++a) {
-      if (row[a] == 0) continue;
-      Gradient[a] += row[a] * Residual[i];
-      for (int32_t b = 0; b < n; ++b) Normal[a * n + b] += row[a] * row[b];
-    }
+  for (int32_t j = 0; j < count; ++j) {
+    const double distance = std::hypot(Residual[2 * j], Residual[2 * j + 1]);
+    Weights[j] = std::sqrt(1.0 / m.N / std::max(distance, kWeightFloor));
   }
-  double largestDiagonal = 0;
-  for (int32_t a = 0; a < n; ++a) largestDiagonal = std::max(largestDiagonal, Normal[a * n + a]);
-  std::vector<double>& system = System;
-  system.resize(static_cast<size_t>(n) * (n + 1));
-  // Damping grows until a step helps, three tries a pass.
-  for (int32_t attempt = 0; attempt < 3; ++attempt) {
-    for (int32_t a = 0; a < n; ++a) {
-      for (int32_t b = 0; b < n; ++b) system[a * (n + 1) + b] = Normal[a * n + b];
-      const double diagonal = Normal[a * n + a];
-      system[a * (n + 1) + a] = diagonal * (1 + Damping) + 1e-12 * largestDiagonal;
-      system[a * (n + 1) + n] = -Gradient[a];
-    }
-    if (!SolveAugmented(system, n, Trial)) break;
-    double largest = 0;
-    for (const double step : Trial) largest = std::max(largest, std::fabs(step));
-    const double scale = largest > StepSize ? StepSize / largest : 1.0;
-    for (int32_t v = 0; v < n; ++v) Trial[v] = Base[v] + scale * Trial[v];
+  const auto scaled = [&](const std::vector<double>& x) {
+    Trial.resize(x.size());
+    for (size_t i = 0; i < x.size(); ++i) Trial[i] = x[i] * length;
     SetDesign(Trial);
-    if (Improves()) {
-      Damping = std::max(Damping / 10, 1e-9);
+  };
+  const auto residuals = [&](const std::vector<double>& x, std::vector<double>& r) {
+    scaled(x);
+    m.Calculate();
+    ++Solves;
+    return Residuals(r);
+  };
+  Parameters.resize(Base.size());
+  for (size_t i = 0; i < Base.size(); ++i) Parameters[i] = Base[i] / length;
+  double cost = 0;
+  if (Residuals(Residual)) {
+    cost = shared::TLeastSquares::Squares(Residual);
+    // Kept only when it improves the objective itself.
+    if (Step.Step(residuals, Parameters, Residual, cost, [&](const std::vector<double>& x) {
+          scaled(x);
+          return Improves();
+        }))
       return;
-    }
-    Damping = std::min(Damping * 10, 1e3);
   }
   SetDesign(Base);
 }

@@ -10,6 +10,7 @@
 
 #include "animator/engine/CurveDeviation.h"
 #include "shared/Complex.h"
+#include "shared/LeastSquares.h"
 
 namespace quillon {
 
@@ -54,11 +55,17 @@ class TMechOptimize {
   // move is drawn again up to kKickTries times while it is not feasible.
   static constexpr int32_t kKicks = 10;
   // The search stops sooner, after this many random moves in a row that gained less.
-  static constexpr int32_t kIdleKicks = 2;
-  static constexpr double kKickSize = 0.5;
+  static constexpr int32_t kIdleKicks = 4;
+  static constexpr double kKickSize = 1.0;
   static constexpr int32_t kKickTries = 10;
   // Random directions tried after a pass that kept no move.
   static constexpr int32_t kPolls = 8;
+  // The least-squares step: its first and least damping, and the moves it tries a pass. Its
+  // offsets are weighted by their distance, at least kWeightFloor curve lengths.
+  static constexpr double kFirstDamping = 1e-3;
+  static constexpr double kMinDamping = 1e-9;
+  static constexpr int32_t kNewtonTrials = 3;
+  static constexpr double kWeightFloor = 1e-6;
   // Passes between two fine judgements of a candidate result.
   static constexpr int32_t kCheckPasses = 8;
 
@@ -170,11 +177,12 @@ class TMechOptimize {
   // After a pass that kept none: kPolls random directions, each both ways, up to the first that
   // improves.
   void PollAround();
-  // A damped least-squares step on the distances of the tracer from the curve at equal lengths
-  // along both, its derivatives taken by moving each variable a little; kept when it improves.
+  // A damped least-squares step (shared::TLeastSquares) on the tracer's offsets from the curve
+  // where the deviation integral judges them; kept when it improves.
   void NewtonMove();
-  // The tracer's offsets from the curve at the points of CurveAt, each weighted by the length of
-  // curve it stands for; false when the solved design cannot be measured.
+  // The solved design's offsets at the points the deviation integral judges, in curve lengths,
+  // times Weights; false when they cannot be measured (fewer steps than MinLen, or not as many
+  // points as the weights).
   bool Residuals(std::vector<double>& residuals) const;
   // The path of the solved design against the curve.
   TJudgement JudgeSolved() const;
@@ -214,12 +222,10 @@ class TMechOptimize {
   int32_t PassesSinceCheck = 0;
   // The search goes on from the result, every trial held no farther than the start (Confine).
   bool Confined = false;
-  // The curve at N + 1 equal lengths along it, and the damping of the least-squares step: lowered
-  // after a step that helped, raised after one that did not.
-  std::vector<shared::TComplex> CurveAt;
-  double Damping = 1e-3;
-  // The least-squares step's figures, kept between passes so that a pass allocates nothing.
-  std::vector<double> Residual, Shifted, Weights, Jacobian, Normal, Gradient, System;
+  // The least-squares step, its damping kept between passes; its residuals, their weights and the
+  // design in curve lengths, kept so that a pass allocates little.
+  shared::TLeastSquares Step;
+  std::vector<double> Residual, Weights, Parameters;
   // Restarts of the steps and random moves so far, and the best objective at the last.
   int32_t Restarts = 0;
   int32_t Kicks = 0;

@@ -516,111 +516,46 @@ bool TFourbar::OffsetsOfDesign(const TSpline& curve, TAreaList* groundAreas, TAr
 double TFourbar::LeastSquares(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas, int32_t effort) {
   const size_t n = fFreeCount;
   if (n == 0) return kFailedMiss;
-  double result = kFailedMiss;
   const int32_t fullSteps = InputFunction.Steps();
   InputFunction.SetSteps(kRefineSteps);
-  auto squares = [](const std::vector<double>& r) {
-    double sum = 0;
-    for (const double v : r) sum += v * v;
-    return sum;
-  };
-  int32_t evaluations = 1;
-  if (OffsetsOfDesign(curve, groundAreas, couplerAreas, fOffsets)) {
-    const size_t m = fOffsets.size();
-    double cost = squares(fOffsets);
-    double damping = kFirstDamping;
-    std::array<double, 2 * TLinkList::kCapacity> gradient{}, step{}, start{};
-    std::array<double, 4 * TLinkList::kCapacity * TLinkList::kCapacity> normal{};
-    const int32_t maxIter = effort * kRefineIterations;
-    const int32_t maxEval = effort * kRefineEvaluations;
-    for (int32_t iteration = 0; iteration < maxIter && evaluations < maxEval; ++iteration) {
-      // The offsets' derivatives by forward differences; a rotation whose move fails stays put.
-      fJacobian.assign(m * n, 0.0);
-      for (size_t k = 0; k < n; ++k) {
-        const double base = *fFree[k];
-        // Inwards at the edge of the range.
-        *fFree[k] = base + (base + kDifference > fFreeBound[k] ? -kDifference : kDifference);
-        ++evaluations;
-        if (OffsetsOfDesign(curve, groundAreas, couplerAreas, fTrial) && fTrial.size() == m)
-          for (size_t i = 0; i < m; ++i) fJacobian[i * n + k] = (fTrial[i] - fOffsets[i]) / (*fFree[k] - base);
-        *fFree[k] = base;
-      }
-      for (size_t a = 0; a < n; ++a) {
-        gradient[a] = 0;
-        for (size_t i = 0; i < m; ++i) gradient[a] += fJacobian[i * n + a] * fOffsets[i];
-        for (size_t b = 0; b <= a; ++b) {
-          double sum = 0;
-          for (size_t i = 0; i < m; ++i) sum += fJacobian[i * n + a] * fJacobian[i * n + b];
-          normal[a * n + b] = normal[b * n + a] = sum;
-        }
-      }
-      // Levenberg-Marquardt: a damped Gauss-Newton step, damped harder while steps fail.
-      bool accepted = false;
-      while (!accepted && evaluations < maxEval && damping < kMaxDamping) {
-        if (!SolveDamped(normal, gradient, damping, n, step)) {
-          damping *= 10;
-          continue;
-        }
-        // A rotation stays within the range it is drawn from: beyond it the link is no longer
-        // what the type exports (a slider's guide is a rocker that barely turns).
-        for (size_t k = 0; k < n; ++k) {
-          start[k] = *fFree[k];
-          *fFree[k] = std::clamp(start[k] - step[k], -fFreeBound[k], fFreeBound[k]);
-        }
-        ++evaluations;
-        const bool built = OffsetsOfDesign(curve, groundAreas, couplerAreas, fTrial) && fTrial.size() == m;
-        const double trial = built ? squares(fTrial) : kFailedMiss;
-        if (trial < cost) {
-          accepted = true;
-          const bool settled = cost - trial < kSettled * cost;
-          cost = trial;
-          fOffsets.swap(fTrial);
-          damping = std::max(damping / 10, kMinDamping);
-          if (settled) iteration = maxIter;
-        } else {
-          for (size_t k = 0; k < n; ++k) *fFree[k] = start[k];
-          damping *= 10;
-        }
-      }
-      if (!accepted) break;
-    }
-    result = std::sqrt(cost / double(m));
+  // A rotation stays within the range it is drawn from: beyond it the link is no longer what the
+  // type exports (a slider's guide is a rocker that barely turns).
+  shared::TLeastSquares& ls = fLeastSquares;
+  ls.Difference = kDifference;
+  ls.Damping = kFirstDamping;
+  ls.MinDamping = kMinDamping;
+  ls.MaxDamping = kMaxDamping;
+  ls.DiagonalFloor = kDiagonalFloor;
+  ls.Evaluations = 0;
+  ls.MaxEvaluations = effort * kRefineEvaluations;
+  ls.Lower.resize(n);
+  ls.Upper.resize(n);
+  fRotations.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    ls.Lower[k] = -fFreeBound[k];
+    ls.Upper[k] = fFreeBound[k];
+    fRotations[k] = *fFree[k];
   }
+  const auto offsets = [&](const std::vector<double>& x, std::vector<double>& r) {
+    for (size_t k = 0; k < n; ++k) *fFree[k] = x[k];
+    return OffsetsOfDesign(curve, groundAreas, couplerAreas, r);
+  };
+  double result = kFailedMiss;
+  if (ls.Measure(offsets, fRotations, fOffsets)) {
+    double cost = shared::TLeastSquares::Squares(fOffsets);
+    const int32_t maxIter = effort * kRefineIterations;
+    for (int32_t iteration = 0; iteration < maxIter && ls.Evaluations < ls.MaxEvaluations; ++iteration) {
+      const double before = cost;
+      if (!ls.Step(offsets, fRotations, fOffsets, cost)) break;
+      // Settled: the step gained less than kSettled of the sum.
+      if (before - cost < kSettled * before) break;
+    }
+    result = std::sqrt(cost / double(fOffsets.size()));
+  }
+  // The rotations end at the best design visited.
+  for (size_t k = 0; k < n; ++k) *fFree[k] = fRotations[k];
   InputFunction.SetSteps(fullSteps);
   return result;
-}
-
-bool TFourbar::SolveDamped(const std::array<double, 4 * TLinkList::kCapacity * TLinkList::kCapacity>& normal,
-                           const std::array<double, 2 * TLinkList::kCapacity>& gradient, double damping, size_t n,
-                           std::array<double, 2 * TLinkList::kCapacity>& step) {
-  // Cholesky of the damped normal matrix, then the two triangular solutions.
-  std::array<double, 4 * TLinkList::kCapacity * TLinkList::kCapacity> l{};
-  for (size_t a = 0; a < n; ++a) {
-    for (size_t b = 0; b <= a; ++b) {
-      double sum = normal[a * n + b];
-      if (a == b) sum += damping * (normal[a * n + a] + kDiagonalFloor);
-      for (size_t c = 0; c < b; ++c) sum -= l[a * n + c] * l[b * n + c];
-      if (a == b) {
-        if (!(sum > 0)) return false;
-        l[a * n + a] = std::sqrt(sum);
-      } else {
-        l[a * n + b] = sum / l[b * n + b];
-      }
-    }
-  }
-  for (size_t a = 0; a < n; ++a) {
-    double sum = gradient[a];
-    for (size_t c = 0; c < a; ++c) sum -= l[a * n + c] * step[c];
-    step[a] = sum / l[a * n + a];
-  }
-  for (size_t a = n; a-- > 0;) {
-    double sum = step[a];
-    for (size_t c = a + 1; c < n; ++c) sum -= l[c * n + a] * step[c];
-    step[a] = sum / l[a * n + a];
-  }
-  for (size_t a = 0; a < n; ++a)
-    if (!std::isfinite(step[a])) return false;
-  return true;
 }
 
 }  // namespace vesk

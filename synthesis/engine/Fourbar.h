@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "shared/LeastSquares.h"
 #include "synthesis/engine/Dyad.h"
 #include "synthesis/engine/MechOptimize.h"
 #include "synthesis/engine/Mechanism.h"
@@ -99,10 +100,6 @@ class TFourbar : public TMechanism {
   // transmission angle.
   bool OffsetsOfDesign(const TSpline& curve, TAreaList* groundAreas, TAreaList* couplerAreas,
                        std::vector<double>& offsets);
-  // (normal + damping * its diagonal) step = gradient, n unknowns; false when not solvable.
-  static bool SolveDamped(const std::array<double, 4 * TLinkList::kCapacity * TLinkList::kCapacity>& normal,
-                          const std::array<double, 2 * TLinkList::kCapacity>& gradient, double damping, size_t n,
-                          std::array<double, 2 * TLinkList::kCapacity>& step);
   // The last RatePath's input ran its whole range: what it missed can be measured.
   bool fPathRan = false;
   // What the fit minimises: CurveMiss while fitting, and the smallest transmission angle.
@@ -116,7 +113,8 @@ class TFourbar : public TMechanism {
   TPrePointList fSavedPoints{TDyad::kPositions};
   size_t fFreeCount = 0;
   // Kept between candidates so that refining allocates nothing once they have grown.
-  std::vector<double> fOffsets, fTrial, fJacobian;
+  std::vector<double> fOffsets, fRotations;
+  shared::TLeastSquares fLeastSquares;
 };
 
 }  // namespace vesk

@@ -12,6 +12,7 @@
 #include "MechtoolRun.h"
 #include "animator/engine/AniMechanism.h"
 #include "animator/engine/MechOptimize.h"
+#include "shared/Convert.h"
 #include "shared/TabLine.h"
 #include "tests/animator/engine/PathDistance.h"
 
@@ -401,6 +402,45 @@ TEST_F(MechtoolFitTest, FitWithoutAFeasibleDesignSaysWhyOnStderr) {
   fitted.LoadFromTabLines(saved);
   EXPECT_EQ(fitted.Optimized, 0);
   EXPECT_EQ(fitted.Joints[fitted.FindJoint('D')]->Positions[0].X, m.Joints[m.FindJoint('D')]->Positions[0].X);
+}
+
+// The four-bar whose curve was traced with D 10 mm beyond the 1E6 m a document holds, D moved
+// 40 mm back inside and alone free: the fit brings D up to the bound and no farther, so the saved
+// document reopens without a warning and runs as the fit listed it.
+TEST_F(MechtoolFitTest, FitNearTheBoundSavesWhatItsReaderTakes) {
+  quillon::TAniMechanism m;
+  m.NewMechanism(0);
+  const double shift = shared::kMaxLength + 0.01 - m.Joints[m.FindJoint('D')]->Positions[0].X;
+  for (auto& joint : m.Joints) {
+    joint->Positions[0].X += shift;
+    joint->Locked = joint->Letter != 'D';
+  }
+  m.Calculate();
+  for (int32_t k = 0; k <= 78; k += 6)
+    m.Curve.Point(m.Curve.NewPoint()).SetXY(m.Tracer->Positions[k].X, m.Tracer->Positions[k].Y);
+  m.Curve.Rebuild();
+  m.Joints[m.FindJoint('D')]->Positions[0].X -= 0.04;
+  const fs::path in = Save(m, "in.mech");
+  const fs::path out = dir / "out.mech";
+  const TRun run = Run("fit " + Quote(in) + " " + Quote(out));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const double listed = std::stod(run.Lines()["PASS"].back().at(2));
+
+  const TRun reopened = Run("solve " + Quote(out));
+  EXPECT_EQ(reopened.status, 0);
+  EXPECT_EQ(reopened.err, "") << "the reader takes every value as written";
+  quillon::TAniMechanism fitted;
+  Load(out, fitted)->Calculate();
+  for (const auto& joint : fitted.Joints) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(joint->Letter)));
+    EXPECT_LE(std::fabs(joint->Positions[0].X), shared::kMaxLength);
+    EXPECT_LE(std::fabs(joint->Positions[0].Y), shared::kMaxLength);
+  }
+  const double d = fitted.Joints[fitted.FindJoint('D')]->Positions[0].X;
+  EXPECT_GT(d, shared::kMaxLength - 0.04 + 0.01) << "D moved towards where it traced the curve";
+  EXPECT_EQ(fitted.Len, fitted.N);
+  // Up to the file's 15 significant digits of coordinates near 1E6 m.
+  EXPECT_NEAR(fitted.Integral, listed, 1e-3 * listed);
 }
 
 TEST_F(MechtoolFitTest, RefusalsWriteNothing) {

@@ -1,6 +1,6 @@
-// The curve fit on linkages whose exact answer is known: presets whose target curve runs through
-// their own tracer's path, with one to three joints moved 5 to 150 mm away, some so far that the
-// linkage jams early in its cycle. Each case is its own test, so ctest runs them side by side.
+// The curve fit on linkages whose exact answer is known (DisplacedFamily.h), run in process. Each
+// case is its own test, so ctest runs them side by side; mechtool's family test counts how many
+// the saved fits bring back at several sizes and step counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,86 +11,19 @@
 
 #include "animator/engine/AniMechanism.h"
 #include "animator/engine/MechOptimize.h"
+#include "tests/animator/engine/DisplacedFamily.h"
 #include "tests/animator/engine/PathDistance.h"
 
 namespace quillon {
 namespace {
 
-struct TMove {
-  char Letter;
-  double Dx, Dy;
-};
+using enginetest::Build;
+using enginetest::Family;
+using enginetest::TDisplaced;
 
-struct TDisplaced {
-  const char* Name;
-  int32_t Type;
-  std::vector<TMove> Moves;
-  // Whether the integral fit must bring every curve point within 5 mm of the path.
-  bool Within5mm;
-};
-
-// The curve: the tracer's positions at steps 0, 6, ..., 78 of 90, fourteen points.
-const std::vector<TDisplaced>& Family() {
-  static const std::vector<TDisplaced> family = {
-      {"FourBarE", 0, {{'E', 0.02, -0.015}}, true},
-      {"FourBarBD", 0, {{'B', -0.02, 0.03}, {'D', 0.03, 0.03}}, true},
-      {"FourBarC", 0, {{'C', 0.04, 0}}, true},
-      {"FourBarDUp", 0, {{'D', -0.06, 0.08}}, true},
-      {"FourBarDRight", 0, {{'D', 0.05, 0.05}}, true},
-      {"FourBarAE", 0, {{'A', 0.01, 0.01}, {'E', -0.05, 0.03}}, true},
-      // Jams at step 48 of 90 as it starts.
-      {"FourBarBCE", 0, {{'B', 0.005, -0.005}, {'C', -0.03, 0.02}, {'E', 0.08, 0}}, true},
-      {"FourBarEFar", 0, {{'E', 0, 0.15}}, true},
-      {"FourBarDFar", 0, {{'D', 0.1, -0.05}}, true},
-      {"FourBarAFar", 0, {{'A', -0.12, 0.08}}, true},
-      {"FourBarCFar", 0, {{'C', 0.1, 0.1}}, true},
-      {"FourBarBFar", 0, {{'B', 0, -0.15}}, true},
-      // These three jam at steps 270, 327 and 38 of 720 as they start.
-      {"FourBarADE", 0, {{'A', 0.05, 0}, {'D', 0, -0.1}, {'E', -0.1, 0.05}}, true},
-      {"FourBarCDE", 0, {{'C', -0.08, -0.04}, {'D', 0.06, 0.1}, {'E', 0.1, -0.1}}, true},
-      {"FourBarAB", 0, {{'A', 0.03, -0.06}, {'B', -0.09, 0.12}}, true},
-      {"FourBarBE", 0, {{'B', 0.12, 0.02}, {'E', 0.04, 0.14}}, true},
-      {"FourBarCE", 0, {{'C', -0.15, 0}, {'E', 0, -0.08}}, true},
-      {"SliderE", 7, {{'E', 0.03, 0.02}}, true},
-      {"SliderBE", 7, {{'B', 0.01, 0.01}, {'E', -0.02, 0.04}}, true},
-      {"SliderCFar", 7, {{'C', 0.1, -0.06}}, true},
-      {"WattOneH", 1, {{'H', 0.04, -0.03}}, true},
-      {"WattOneFG", 1, {{'G', 0.04, 0.04}, {'F', -0.03, 0}}, true},
-      {"WattTwoEH", 2, {{'E', 0.02, 0}, {'H', -0.03, 0.03}}, true},
-      {"StephensonThreeH", 5, {{'H', 0.05, 0.05}}, true},
-      {"EightBarKB", 6, {{'K', 0.03, -0.02}, {'B', 0, 0.02}}, false},
-  };
-  return family;
-}
-
-void PrintTo(const TDisplaced& c, std::ostream* out) { *out << c.Name; }
-
-// scale: the whole linkage, its moves and so its curve that many times as large.
-void Build(TAniMechanism& m, const TDisplaced& c, double scale = 1) {
-  m.NewMechanism(c.Type);
-  for (auto& joint : m.Joints) {
-    joint->Positions[0].X *= scale;
-    joint->Positions[0].Y *= scale;
-  }
-  m.Calculate();
-  for (int32_t k = 0; k <= 78; k += 6) {
-    const TPositionRecord& p = m.Tracer->Positions[k];
-    m.Curve.Point(m.Curve.NewPoint()).SetXY(p.X, p.Y);
-  }
-  m.Curve.Rebuild();
-  for (const TMove& move : c.Moves) {
-    TPositionRecord& p = m.Joints[m.FindJoint(move.Letter)]->Positions[0];
-    p.X += scale * move.Dx;
-    p.Y += scale * move.Dy;
-  }
-  m.Calculate();
-}
-
-TEST(MechOptimizeFamilyTest, FourteenInFifteenOfTheFamilyMustComeWithin5mm) {
-  const auto& family = Family();
-  const auto within = std::count_if(family.begin(), family.end(), [](const TDisplaced& c) { return c.Within5mm; });
-  EXPECT_GE(family.size(), 15u);
-  EXPECT_GE(15 * within, 14 * static_cast<std::ptrdiff_t>(family.size()));
+const TDisplaced& Member(const char* name) {
+  return *std::find_if(Family().begin(), Family().end(),
+                       [name](const TDisplaced& d) { return std::string(d.Name) == name; });
 }
 
 class DisplacedLinkageTest : public ::testing::TestWithParam<TDisplaced> {};
@@ -150,8 +83,7 @@ TEST_P(DisplacedLinkageTest, MaximumDeviationFitComesNoFarther) {
 // fit keeps no length of its own, so each ends as close for its size.
 TEST(MechOptimizeFamilyTest, FitsTheSameAtAHundredTimesAndAHundredthTheSize) {
   for (const char* name : {"FourBarE", "FourBarAFar", "SliderE"}) {
-    const TDisplaced& c = *std::find_if(Family().begin(), Family().end(),
-                                        [name](const TDisplaced& d) { return std::string(d.Name) == name; });
+    const TDisplaced& c = Member(name);
     for (const double scale : {100.0, 0.01}) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(scale));
       TAniMechanism m;
@@ -167,6 +99,58 @@ TEST(MechOptimizeFamilyTest, FitsTheSameAtAHundredTimesAndAHundredthTheSize) {
       EXPECT_LE(end.Largest, start.Largest);
       EXPECT_LT(end.Largest, 0.005 * scale) << "from " << start.Largest;
     }
+  }
+}
+
+// The offsets the deviation integral judges, each times the length of curve it stands for, sum
+// to the integral: on a path that runs the curve, on one that jams short of it (the rest judged
+// against where it stops) and on one whose steps are long against the curve (judged along them),
+// at a hundredth, once and a hundred times the size.
+TEST(MechOptimizeFamilyTest, CurveOffsetsSumToTheIntegral) {
+  for (const char* name : {"FourBarBD", "FourBarADE", "SliderE"}) {
+    for (const int32_t steps : {90, 12}) {
+      for (const double scale : {0.01, 1.0, 100.0}) {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(steps) + " steps, " + std::to_string(scale));
+        TAniMechanism m;
+        Build(m, Member(name), scale);
+        m.SetPositionCount(steps);
+        m.Calculate();
+        ASSERT_GT(m.Integral, 0);
+        double sum = 0, covered = 0;
+        for (const TCurveOffset& o : m.CurveOffsets) {
+          sum += o.Piece * std::hypot(o.Dx, o.Dy);
+          covered += o.Piece;
+        }
+        EXPECT_NEAR(sum, m.Integral, 1e-12 * m.Integral);
+        EXPECT_NEAR(covered, m.Curve.Length, 1e-12 * m.Curve.Length) << "the whole curve is judged";
+        for (size_t j = 1; j < m.CurveOffsets.size(); ++j)
+          EXPECT_GE(m.CurveOffsets[j].At, m.CurveOffsets[j - 1].At);
+      }
+    }
+  }
+}
+
+// The fit keeps no length of its own: its first passes, least-squares step included, move a
+// linkage a hundred times as large, or a hundredth the size, to the same design for its size.
+TEST(MechOptimizeFamilyTest, FirstPassesMoveAsFarForTheSize) {
+  for (const char* name : {"FourBarBD", "FourBarDFar"}) {
+    std::vector<std::vector<double>> designs;
+    for (const double scale : {1.0, 0.01, 100.0}) {
+      TAniMechanism m;
+      Build(m, Member(name), scale);
+      TMechOptimize opt;
+      opt.Start(m);
+      for (int32_t pass = 0; pass < 3; ++pass) opt.Iterate();
+      std::vector<double> design;
+      for (const auto& joint : m.Joints) {
+        design.push_back(joint->Positions[0].X / scale);
+        design.push_back(joint->Positions[0].Y / scale);
+      }
+      designs.push_back(design);
+    }
+    for (size_t s = 1; s < designs.size(); ++s)
+      for (size_t i = 0; i < designs[0].size(); ++i)
+        EXPECT_NEAR(designs[s][i], designs[0][i], 1e-7) << name << " size " << s << " coordinate " << i;
   }
 }
 

@@ -415,14 +415,17 @@ TEST_F(MechOptimizeTest, EveryJointKeepsWithinARegionOfTheDesignsSize) {
   EXPECT_EQ(opt.Solves, solves + 1);
 }
 
+// MaxIterations passes in all, the last answering done: 10,000 at most by default.
 TEST_F(MechOptimizeTest, StopsAfterTheMostPassesAllowed) {
   TMechOptimize opt;
   opt.Start(m);
   opt.MaxIterations = 3;
-  int32_t passes = 0;
+  int32_t passes = 1;
   while (!opt.Iterate()) ++passes;
-  EXPECT_EQ(opt.Iterations, 4);
+  EXPECT_EQ(opt.Iterations, 3);
   EXPECT_EQ(passes, 3);
+  EXPECT_TRUE(opt.Iterate()) << "a finished run moves nothing";
+  EXPECT_EQ(opt.Iterations, 3);
 }
 
 TEST_F(MechOptimizeTest, JointsDeletedDuringARunAreLeftAlone) {
