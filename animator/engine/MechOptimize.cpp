@@ -107,6 +107,7 @@ void TMechOptimize::Start(TAniMechanism& mechanism) {
   RegionMin = {-HUGE_VAL, -HUGE_VAL};
   RegionMax = {HUGE_VAL, HUGE_VAL};
   CurvePoints = DistancePoints(mechanism.Curve);
+  CurveAt.clear();
   Step = shared::TLeastSquares();
   Step.Damping = kFirstDamping;
   Step.MinDamping = kMinDamping;
@@ -290,10 +291,12 @@ bool TMechOptimize::Iterate() {
 
 bool TMechOptimize::Kick() {
   Trial.resize(Home.size());
+  // After a move that gained nothing, the next reaches twice as far, then near again.
+  const double size = kKickSize * (1 + IdleKicks % 2) * StepSize;
   for (int32_t attempt = 0; attempt < kKickTries; ++attempt) {
     for (size_t i = 0; i < Home.size(); ++i) {
       const double u = static_cast<double>(Random()) / 4294967296.0;
-      Trial[i] = Home[i] + (2 * u - 1) * kKickSize * StepSize;
+      Trial[i] = Home[i] + (2 * u - 1) * size;
     }
     SetDesign(Trial);
     Current = Objective();
@@ -367,23 +370,26 @@ void TMechOptimize::PollAround() {
 
 bool TMechOptimize::Residuals(std::vector<double>& r) const {
   const TAniMechanism& m = *Mechanism;
-  const std::vector<TCurveOffset>& offsets = m.CurveOffsets;
   const size_t count = Weights.size();
-  if (m.Len < MinLen || offsets.empty() || count < 2) return false;
-  // The integral's offsets at count equal lengths along the curve, each between the two judged
-  // points about it: as many residuals whatever the path's steps.
+  if (!m.Tracer || m.Len < MinLen || count < 2 || CurveAt.size() != count) return false;
+  const TAniJoint& tracer = *m.Tracer;
   const double length = m.Curve.Length;
   r.resize(2 * count);
-  size_t k = 0;
+  int32_t k = 0;
   for (size_t j = 0; j < count; ++j) {
     const double s = length * static_cast<double>(j) / static_cast<double>(count - 1);
-    while (k + 1 < offsets.size() && offsets[k + 1].At < s) ++k;
-    const TCurveOffset& a = offsets[k];
-    const TCurveOffset& b = offsets[std::min(k + 1, offsets.size() - 1)];
-    const double span = b.At - a.At;
-    const double t = span > 0 ? std::clamp((s - a.At) / span, 0.0, 1.0) : 0.0;
-    r[2 * j] = Weights[j] * (a.Dx + t * (b.Dx - a.Dx)) / length;
-    r[2 * j + 1] = Weights[j] * (a.Dy + t * (b.Dy - a.Dy)) / length;
+    while (k < m.Len && tracer.PathLength[k + 1] < s) ++k;
+    const TPositionRecord& a = tracer.Positions[k];
+    double x = a.X, y = a.Y;
+    if (k < m.Len) {
+      const double piece = tracer.PathLength[k + 1] - tracer.PathLength[k];
+      const double t = piece > 0 ? std::clamp((s - tracer.PathLength[k]) / piece, 0.0, 1.0) : 0.0;
+      const TPositionRecord& b = tracer.Positions[k + 1];
+      x += t * (b.X - a.X);
+      y += t * (b.Y - a.Y);
+    }
+    r[2 * j] = Weights[j] * (CurveAt[j].X - x) / length;
+    r[2 * j + 1] = Weights[j] * (CurveAt[j].Y - y) / length;
   }
   return true;
 }
@@ -401,6 +407,15 @@ void TMechOptimize::NewtonMove() {
   // for 1/N of it, weighted by the root of that share over its distance at the start of the step,
   // the squares sum to the integral. A distance below kWeightFloor counts as that.
   const int32_t count = m.N + 1;
+  // Taken again only when the document's step count has changed.
+  if (CurveAt.size() != static_cast<size_t>(count)) {
+    CurveAt.clear();
+    for (int32_t j = 0; j < count; ++j) {
+      shared::TPrePoint q;
+      m.Curve.PointAt(static_cast<double>(j) / m.N, q);
+      CurveAt.emplace_back(q.X, q.Y);
+    }
+  }
   Weights.assign(static_cast<size_t>(count), 1.0);
   if (!Residuals(Residual)) {
     SetDesign(Base);
@@ -426,7 +441,10 @@ void TMechOptimize::NewtonMove() {
   double cost = 0;
   if (Residuals(Residual)) {
     cost = shared::TLeastSquares::Squares(Residual);
-    // Kept only when it improves the objective itself.
+    // Kept only when it improves the objective itself. A pass starts damped no harder than
+    // kPassDamping: damping carried over from passes whose moves were all refused would leave the
+    // step too short ever to be kept again, and the search crawling along its valley.
+    Step.Damping = std::min(Step.Damping, kPassDamping);
     if (Step.Step(residuals, Parameters, Residual, cost, [&](const std::vector<double>& x) {
           scaled(x);
           return Improves();

@@ -51,20 +51,23 @@ class TMechOptimize {
   static constexpr double kRestartGain = 0.01;
   static constexpr int32_t kRestarts = 10;
   // A search that settles without such a gain goes on from a random move away from the best
-  // design, each coordinate by up to kKickSize times the start step, at most kKicks times; a
-  // move is drawn again up to kKickTries times while it is not feasible.
-  static constexpr int32_t kKicks = 10;
+  // design, each coordinate by up to kKickSize times the start step (twice that after every
+  // other move that gained less), at most kKicks times; a move is drawn again up to kKickTries
+  // times while it is not feasible.
+  static constexpr int32_t kKicks = 16;
   // The search stops sooner, after this many random moves in a row that gained less.
-  static constexpr int32_t kIdleKicks = 4;
-  static constexpr double kKickSize = 1.0;
+  static constexpr int32_t kIdleKicks = 6;
+  static constexpr double kKickSize = 0.5;
   static constexpr int32_t kKickTries = 10;
   // Random directions tried after a pass that kept no move.
   static constexpr int32_t kPolls = 8;
-  // The least-squares step: its first and least damping, and the moves it tries a pass. Its
-  // offsets are weighted by their distance, at least kWeightFloor curve lengths.
+  // The least-squares step: its first and least damping, the most a pass starts with, and the
+  // moves it tries a pass, each damped kDampingFactor times harder than the last. Its offsets are
+  // weighted by their distance, at least kWeightFloor curve lengths.
   static constexpr double kFirstDamping = 1e-3;
   static constexpr double kMinDamping = 1e-9;
-  static constexpr int32_t kNewtonTrials = 3;
+  static constexpr double kPassDamping = 0.1;
+  static constexpr int32_t kNewtonTrials = 8;
   static constexpr double kWeightFloor = 1e-6;
   // Passes between two fine judgements of a candidate result.
   static constexpr int32_t kCheckPasses = 8;
@@ -177,12 +180,12 @@ class TMechOptimize {
   // After a pass that kept none: kPolls random directions, each both ways, up to the first that
   // improves.
   void PollAround();
-  // A damped least-squares step (shared::TLeastSquares) on the tracer's offsets from the curve
-  // where the deviation integral judges them; kept when it improves.
+  // A damped least-squares step (shared::TLeastSquares) on the tracer's offsets from the curve at
+  // N + 1 equal lengths along both; kept when it improves.
   void NewtonMove();
-  // The solved design's offsets at the points the deviation integral judges, in curve lengths,
-  // times Weights; false when they cannot be measured (fewer steps than MinLen, or not as many
-  // points as the weights).
+  // The solved design's offsets from the curve at CurveAt, the tracer taken at the same arc
+  // length along its path, in curve lengths, times Weights; false when they cannot be measured
+  // (no tracer, fewer steps than MinLen, or not as many points as the weights).
   bool Residuals(std::vector<double>& residuals) const;
   // The path of the solved design against the curve.
   TJudgement JudgeSolved() const;
@@ -222,10 +225,13 @@ class TMechOptimize {
   int32_t PassesSinceCheck = 0;
   // The search goes on from the result, every trial held no farther than the start (Confine).
   bool Confined = false;
-  // The least-squares step, its damping kept between passes; its residuals, their weights and the
+  // The least-squares step; its residuals, their weights and the
   // design in curve lengths, kept so that a pass allocates little.
   shared::TLeastSquares Step;
   std::vector<double> Residual, Weights, Parameters;
+  // The curve at N + 1 equal lengths along it. (A step on the integral's own offsets,
+  // interpolated between the points it judges, left fits farther from the curve.)
+  std::vector<shared::TComplex> CurveAt;
   // Restarts of the steps and random moves so far, and the best objective at the last.
   int32_t Restarts = 0;
   int32_t Kicks = 0;

@@ -48,10 +48,7 @@ inline const std::vector<TDisplaced>& Family() {
       {"FourBarCDE", 0, {{'C', -0.08, -0.04}, {'D', 0.06, 0.1}, {'E', 0.1, -0.1}}, true},
       {"FourBarAB", 0, {{'A', 0.03, -0.06}, {'B', -0.09, 0.12}}, true},
       {"FourBarBE", 0, {{'B', 0.12, 0.02}, {'E', 0.04, 0.14}}, true},
-      // Built in process (not read from a saved document) it settles 7.7 mm off, objective 0.0038
-      // against 0.0025: of the displaced four-bars all but one must come within 5 mm, counted by
-      // mechtool's fit family test at several sizes and step counts.
-      {"FourBarCE", 0, {{'C', -0.15, 0}, {'E', 0, -0.08}}, false},
+      {"FourBarCE", 0, {{'C', -0.15, 0}, {'E', 0, -0.08}}, true},
       {"SliderE", 7, {{'E', 0.03, 0.02}}, true},
       {"SliderBE", 7, {{'B', 0.01, 0.01}, {'E', -0.02, 0.04}}, true},
       {"SliderCFar", 7, {{'C', 0.1, -0.06}}, true},
