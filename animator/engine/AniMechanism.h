@@ -12,7 +12,6 @@
 #include "animator/engine/AniJoint.h"
 #include "animator/engine/AniLink.h"
 #include "animator/engine/Area.h"
-#include "animator/engine/CurveDeviation.h"
 #include "animator/engine/Dyad.h"
 #include "animator/engine/ICenters.h"
 #include "animator/engine/InputFunction.h"
@@ -136,9 +135,6 @@ class TAniMechanism {
   double MaxInputError = 0;
   double MaxOutputError = 0;
   double Integral = 0;
-  // The offsets the integral judges, in the order it judges them, along the curve (the fit's
-  // least-squares step works on them).
-  std::vector<TCurveOffset> CurveOffsets;
   // Halved products of 1 + |w − u|² over the curve, each factor raised to N times the share of
   // the curve it stands for.
   double InputProduct = 1.0;

@@ -263,7 +263,6 @@ void ComputeKinematics(TAniMechanism& m) {
 void ClearDeviation(TAniMechanism& m) {
   std::fill(m.Deviation.begin(), m.Deviation.end(), TDeviationRecord{});
   m.MaxDeviation = m.MaxInputError = m.MaxOutputError = m.Integral = 0;
-  m.CurveOffsets.clear();
   m.InputProduct = m.OutputProduct = 1.0;
 }
 
@@ -293,7 +292,6 @@ class TDeviationSum {
     M.MaxDeviation = std::max(M.MaxDeviation, record.Path);
     // The design position stands for no length of curve (0 times an infinite distance is no number).
     if (piece > 0) M.Integral += piece * record.Path;
-    M.CurveOffsets.push_back({q.X - x, q.Y - y, s, piece});
     // A rotation product raises each factor to the share of the curve it stands for, N factors
     // over the whole curve: a tracer that runs the curve in fewer steps pays for as many.
     const double weight = piece * FactorsPerLength;

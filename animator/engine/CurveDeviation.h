@@ -33,16 +33,6 @@ double CurveToPathDistance(const std::vector<shared::TComplex>& points, const TP
 bool CurveWithin(const std::vector<shared::TComplex>& points, const TPositionRecord* path, int32_t last,
                  double bound);
 
-// The curve point less the tracer at one place where the deviation integral judges the path, the
-// curve's arc length there, and the length of curve that judgement stands for: the integral is
-// the sum of Piece times the offset's length.
-struct TCurveOffset {
-  double Dx = 0;
-  double Dy = 0;
-  double At = 0;
-  double Piece = 0;
-};
-
 // How far a target curve lies from a solved path.
 struct TCurveDistances {
   // The largest distance of the curve's sampled points (DistancePoints) from the path.

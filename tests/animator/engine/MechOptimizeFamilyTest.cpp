@@ -102,34 +102,6 @@ TEST(MechOptimizeFamilyTest, FitsTheSameAtAHundredTimesAndAHundredthTheSize) {
   }
 }
 
-// The offsets the deviation integral judges, each times the length of curve it stands for, sum
-// to the integral: on a path that runs the curve, on one that jams short of it (the rest judged
-// against where it stops) and on one whose steps are long against the curve (judged along them),
-// at a hundredth, once and a hundred times the size.
-TEST(MechOptimizeFamilyTest, CurveOffsetsSumToTheIntegral) {
-  for (const char* name : {"FourBarBD", "FourBarADE", "SliderE"}) {
-    for (const int32_t steps : {90, 12}) {
-      for (const double scale : {0.01, 1.0, 100.0}) {
-        SCOPED_TRACE(std::string(name) + " at " + std::to_string(steps) + " steps, " + std::to_string(scale));
-        TAniMechanism m;
-        Build(m, Member(name), scale);
-        m.SetPositionCount(steps);
-        m.Calculate();
-        ASSERT_GT(m.Integral, 0);
-        double sum = 0, covered = 0;
-        for (const TCurveOffset& o : m.CurveOffsets) {
-          sum += o.Piece * std::hypot(o.Dx, o.Dy);
-          covered += o.Piece;
-        }
-        EXPECT_NEAR(sum, m.Integral, 1e-12 * m.Integral);
-        EXPECT_NEAR(covered, m.Curve.Length, 1e-12 * m.Curve.Length) << "the whole curve is judged";
-        for (size_t j = 1; j < m.CurveOffsets.size(); ++j)
-          EXPECT_GE(m.CurveOffsets[j].At, m.CurveOffsets[j - 1].At);
-      }
-    }
-  }
-}
-
 // The fit keeps no length of its own: its first passes, least-squares step included, move a
 // linkage a hundred times as large, or a hundredth the size, to the same design for its size.
 TEST(MechOptimizeFamilyTest, FirstPassesMoveAsFarForTheSize) {
